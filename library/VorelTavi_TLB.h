@@ -2,6 +2,7 @@
 // IUnknown and IDispatch is fixed for good (entries 7 to 71).
 #pragma once
 #include "platform/ole/Com.h"
+#include "platform/ole/TypeInfo.h"
 #include "platform/ole/Variant.h"
 
 // {439CAD78-B809-4F5E-93AC-EC443413B68F}
@@ -90,3 +91,6 @@ struct IPainter : IDispatch {
 protected:
     ~IPainter() = default;
 };
+
+// The type library's description, exported under the name the platform's loader looks for.
+extern "C" const TTypeLibDesc* const VtTypeLibrary;

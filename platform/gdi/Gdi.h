@@ -124,14 +124,32 @@ HGDIOBJ GetStockObject(int which);
 UINT GetObjectType(HGDIOBJ object);
 int GetObject(HGDIOBJ object, int size, void* out);   // BITMAP, DIBSECTION, LOGPEN, LOGBRUSH, LOGFONT, WORD
 
+// The longest side a bitmap may have.
+constexpr LONG MaxBitmapSide = 65535;
+
 // Bitmaps. A device-dependent bitmap has the screen's format: 24 bits per pixel, B,G,R, rows padded to
 // 4 bytes. Creation fails (null, with the thread's last error set) for a size the platform cannot make.
+// Compatible bitmaps always have the screen's format (whatever the DC holds) and start black.
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+// One plane; 1 bit per pixel makes a monochrome bitmap (0 black, 1 white). `bits`, when given, holds
+// rows padded to 16 bits.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+// Colours are taken as RGB values only (DIB_RGB_COLORS); `section` must be null. Whatever the sign of
+// biHeight, `*bits` receives rows stored top-down (row 0 first, each padded to 4 bytes), and
+// GetObject's DIBSECTION says so with a negative height.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section,
                          DWORD offset);
+// A screen-format bitmap of the header's size; with CBM_INIT its pixels come from `bits` (as
+// SetDIBits), and rows that cannot be read make no bitmap at all.
 HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                        const BITMAPINFO* info, UINT usage);
+// The DIB is a picture of the header's size laid over the bitmap's top-left corner; scan lines count
+// in the DIB's storage order. The result is the number of lines copied (0 on failure). GetDIBits with
+// biBitCount 0 and no bits describes the bitmap's own format; otherwise it fills biSizeImage, the
+// masks (BI_BITFIELDS given with zero masks: the bitmap's own, else 5-6-5 or 8-8-8) and a whole colour
+// table: the bitmap's own at its own depth, else the DC's selected palette, else the depth's standard
+// colours (black and white; the 16 VGA colours; the halftone palette). Colours go to the nearest one
+// the target holds.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
               UINT usage);
@@ -139,9 +157,13 @@ UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
 UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
 
 // Palettes
-HPALETTE CreatePalette(const LOGPALETTE* palette);
+HPALETTE CreatePalette(const LOGPALETTE* palette);   // version 0x300, at least one entry
+// 256 entries: the first 10 static colours, the 6 x 6 x 6 cube of levels 0, 51, ..., 255 (blue
+// fastest), 20 greys between the cube's, and the last 10 static colours.
 HPALETTE CreateHalftonePalette(HDC dc);
+// Null entries: the palette's entry count. Otherwise the number of entries copied.
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+// The number of entries changed; 0 for null entries and for the stock palette.
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
@@ -199,6 +221,11 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);   // the colour actually set
 COLORREF GetPixel(HDC dc, int x, int y);                   // CLR_INVALID outside the bitmap
+// Raster operations work on the destination's stored values, the pattern being the DC's brush colour
+// (a hatched brush counts as its solid colour; a hollow brush paints nothing). A monochrome source gives the
+// destination DC's text colour for 0 bits and background colour for 1 bits; into a monochrome bitmap
+// the source DC's background colour gives 1 bits. StretchBlt samples the nearest source pixel in every
+// stretch mode; negative sizes mirror. MaskBlt's mask must be 1 bit per pixel and cover the area.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int swidth,
                 int sheight, DWORD rop);
@@ -227,3 +254,7 @@ int MulDiv(int a, int b, int c);
 // Test-only: simulate a screen of another depth (1, 4, 8, 16, 24, 32 bits per pixel). The component
 // never calls it.
 void SetScreenBitsPerPixelForTesting(int bitsPerPixel);
+
+// The objects behind the handles, so that every handle converts to HGDIOBJ (and back with
+// static_cast) wherever the calls above are used.
+#include "platform/gdi/GdiObjects.h"

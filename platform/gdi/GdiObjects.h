@@ -28,7 +28,11 @@ struct GdiBitmap : GdiObject {
     std::vector<RGBQUAD> ColorTable;    // indexed bitmaps: 2^BitsPerPixel entries at most
     std::vector<uint8_t> Pixels;        // Stride() * Height bytes
 
-    size_t Stride() const { return ((size_t(Width) * BitsPerPixel + 31) / 32) * 4; }
+    // Bytes per row of any bitmap or device-independent image: whole 32-bit words.
+    static size_t StrideFor(int64_t width, int bitsPerPixel) {
+        return size_t((uint64_t(width) * uint64_t(bitsPerPixel) + 31) / 32) * 4;
+    }
+    size_t Stride() const { return StrideFor(Width, BitsPerPixel); }
     uint8_t* Row(int32_t y) { return Pixels.data() + size_t(y) * Stride(); }
     const uint8_t* Row(int32_t y) const { return Pixels.data() + size_t(y) * Stride(); }
 
@@ -62,12 +66,13 @@ struct GdiBrush : GdiObject {
 struct GdiFont : GdiObject {
     GdiFont() : GdiObject(OBJ_FONT) {}
     LOGFONT Description{};
-    // The text engine's realised face, made on first use and owned here.
+    // The text engine's realised face, made on first use and owned here. The stock SYSTEM_FONT is
+    // shared by every thread, so its face is set under the text engine's lock.
     std::shared_ptr<void> Realised;
 };
 
-struct DeviceContext {
-    bool IsScreen = false;
+// What SaveDC keeps and RestoreDC puts back.
+struct DeviceContextState {
     GdiBitmap* Bitmap = nullptr;     // the selected bitmap (a 1 x 1 stock bitmap when none)
     GdiPen* Pen = nullptr;
     GdiBrush* Brush = nullptr;
@@ -83,9 +88,22 @@ struct DeviceContext {
     POINT BrushOrigin{0, 0};
 };
 
+struct DeviceContext : DeviceContextState {
+    bool IsScreen = false;
+    // Saved states hold their objects as selected ones, so none of them is deleted before it is
+    // restored or the DC goes.
+    std::vector<DeviceContextState> SavedStates;
+};
+
 // The screen's facts, with the test hook's override.
 int ScreenBitsPerPixel();
 constexpr int ScreenPixelsPerInch = 96;
+
+// 1, 4, 8, 16, 24 or 32: the depths of bitmaps and device-independent images.
+constexpr bool IsBitmapDepth(int bitsPerPixel) {
+    return bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 || bitsPerPixel == 16 ||
+           bitsPerPixel == 24 || bitsPerPixel == 32;
+}
 
 // Ensures that a bitmap of this size and depth can be made (64-bit arithmetic, 256 MiB of pixel data,
 // sides 0..65535); false otherwise. Every bitmap creation calls it before allocating.

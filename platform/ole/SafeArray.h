@@ -34,7 +34,9 @@ UINT SafeArrayGetElemsize(SAFEARRAY* psa);
 HRESULT SafeArrayGetVartype(SAFEARRAY* psa, VARTYPE* vt);
 HRESULT SafeArrayGetUBound(SAFEARRAY* psa, UINT nDim, LONG* ubound);   // nDim 1-based
 HRESULT SafeArrayGetLBound(SAFEARRAY* psa, UINT nDim, LONG* lbound);
-// indices[0] is the index in dimension 1. Get copies out (BSTR/VARIANT deep), Put copies in.
+// indices[0] is the index in dimension 1. Get copies out (BSTR/VARIANT deep, objects referenced) into
+// *out; Put copies in, freeing the element it replaces: value points at the value, except for VT_BSTR,
+// VT_UNKNOWN and VT_DISPATCH arrays, where value is the BSTR or the object itself (null allowed).
 HRESULT SafeArrayGetElement(SAFEARRAY* psa, const LONG* indices, void* out);
 HRESULT SafeArrayPutElement(SAFEARRAY* psa, const LONG* indices, const void* value);
 HRESULT SafeArrayPtrOfIndex(SAFEARRAY* psa, const LONG* indices, void** ptr);

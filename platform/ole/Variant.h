@@ -67,8 +67,16 @@ HRESULT VariantClear(VARIANT* v);                         // frees what v owns, 
 HRESULT VariantCopy(VARIANT* dest, const VARIANT* src);   // deep copy (dest cleared first)
 HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* src);// copy looking through VT_BYREF
 
+// Bytes that one value of a base type takes where it is stored by itself (an array element, the target
+// of a reference): VT_VARIANT included; 0 for a type that cannot be stored so.
+UINT VarTypeSize(VARTYPE baseType);
+
+// A borrowed view of the value behind v: every VT_BYREF, through chains of variants too, resolved. The
+// view owns nothing (never clear it). False when a reference is null or a chain is too long.
+bool VariantView(const VARIANT& v, VARIANT& view);
+
 // The value behind any chain of VT_BYREF | VT_VARIANT references (the variant itself when not by
-// reference to a variant). Other by-reference types stay by reference: use VariantDeref for a value copy.
+// reference to a variant). Other by-reference types stay by reference: VariantView resolves those too.
 const VARIANT& VariantTarget(const VARIANT& v);
 
 // The omitted-argument marker: VT_ERROR with DISP_E_PARAMNOTFOUND.

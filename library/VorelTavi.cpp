@@ -1,0 +1,126 @@
+// The component library's entry: its start-up and finalization, the four server exports, and the
+// recorded start-up failure for the host.
+#include "library/VorelTavi.h"
+#include "library/VorelTavi_TLB.h"
+#include "painter/Painter.h"
+#include "platform/vcl/ComObj.h"
+#include "platform/vcl/ComServ.h"
+#include "platform/vcl/SysUtils.h"
+#include <climits>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct TLibraryState {
+    std::unique_ptr<TComServer> Server;
+    std::string StartupError;
+};
+
+// Made on first use and never destroyed by the runtime: finalization empties it explicitly, so the
+// order of the runtime's own clean-up cannot matter.
+TLibraryState& State() {
+    static auto* state = new TLibraryState;
+    return *state;
+}
+
+// The absolute real path of this library's file.
+std::string ModulePath() {
+    Dl_info info{};
+    // A function of the library: its address, unlike a data symbol's, is never the program's copy.
+    if (dladdr(reinterpret_cast<void*>(&ModulePath), &info) == 0 || info.dli_fname == nullptr) return {};
+    char resolved[PATH_MAX];
+    return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
+}
+
+// The drawing object's unit: the server with the library's own type library, and the class factory
+// of Painter (a new object for every request, apartment threading).
+void InitializePainterUnit() {
+    ITypeLib* typeLib = nullptr;
+    if (FAILED(LoadTypeLibFromDescription(VtTypeLibrary, &typeLib))) typeLib = nullptr;
+    State().Server = std::make_unique<TComServer>(typeLib, ModulePath());
+    if (typeLib != nullptr) typeLib->Release();
+    State().Server->AddFactory(std::make_unique<TAutoObjectFactory>(
+        *State().Server, "TPainter", &CreateComObjectOf<TPainter>, CLASS_Painter, ciMultiInstance, tmApartment));
+}
+
+void FinalizePainterUnit() { State().Server.reset(); }
+
+struct TUnit {
+    void (*Initialize)();
+    void (*Finalize)();
+};
+
+// Every unit of the library, in start-up order: the platform's first, then the codecs' (each codec
+// adds its initialization and finalization here), then the drawing object's. Finalization runs in
+// the reverse order, for the units whose initialization ran.
+const TUnit Units[] = {
+    {&InitializePainterUnit, &FinalizePainterUnit},
+};
+
+size_t InitializedUnits = 0;
+
+__attribute__((constructor)) void StartLibrary() {
+    try {
+        for (const TUnit& unit : Units) {
+            unit.Initialize();
+            ++InitializedUnits;
+        }
+    } catch (const Exception& failure) {
+        State().StartupError = failure.Message();
+    } catch (...) {
+        State().StartupError = "Start-up of the library failed";
+    }
+}
+
+__attribute__((destructor)) void FinishLibrary() {
+    while (InitializedUnits > 0) {
+        try {
+            Units[--InitializedUnits].Finalize();
+        } catch (...) {
+            // Unloading goes on: nothing can report a failure here.
+        }
+    }
+    // A unit whose start-up failed half-way may still hold its server.
+    State().Server.reset();
+}
+
+// Whether the library started fully: a failed start-up leaves no factory to serve or register.
+TComServer* ReadyServer() { return State().StartupError.empty() ? State().Server.get() : nullptr; }
+
+}  // namespace
+
+extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+    if (ppv == nullptr) return E_POINTER;
+    *ppv = nullptr;
+    TComServer* server = ReadyServer();
+    if (server == nullptr) return CLASS_E_CLASSNOTAVAILABLE;
+    return server->GetClassObject(rclsid, riid, ppv);
+}
+
+extern "C" HRESULT DllCanUnloadNow() {
+    TComServer* server = State().Server.get();
+    return server == nullptr ? S_OK : server->CanUnloadNow();
+}
+
+extern "C" HRESULT DllRegisterServer() {
+    try {
+        TComServer* server = ReadyServer();
+        return server != nullptr && server->Register() ? S_OK : E_FAIL;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+extern "C" HRESULT DllUnregisterServer() {
+    try {
+        TComServer* server = ReadyServer();
+        return server != nullptr && server->Unregister() ? S_OK : E_FAIL;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+extern "C" const char* VorelTaviStartupError() { return State().StartupError.c_str(); }

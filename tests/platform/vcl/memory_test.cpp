@@ -1,0 +1,31 @@
+// A large canvas holds its pixels once.
+#include "platform/vcl/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * int64_t(sysconf(_SC_PAGESIZE));
+}
+
+TEST(BitmapMemory, ACanvasOf4000By3000AddsAtMost37MB) {
+    const int64_t before = ResidentBytes();
+    TBitmap bitmap;
+    bitmap.SetSize(4000, 3000);
+    TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush().SetColor(clRed);
+    canvas.FillRect(canvas.ClipRect());
+    canvas.LineTo(3999, 2999);
+    EXPECT_EQ(canvas.Pixels(3999, 0), clRed);
+    const int64_t added = ResidentBytes() - before;
+    EXPECT_LE(added, int64_t(37) * 1000 * 1000) << "added " << added << " bytes";
+}
+
+}  // namespace
