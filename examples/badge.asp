@@ -1,5 +1,4 @@
-<%@ Language="VBScript" %>
-<%
+<%@ Language="VBScript" %><%
 ' A square badge with a frame and a caption written at an angle.
 Dim P
 Set P = Server.CreateObject("VorelTavi.Painter")
@@ -10,7 +9,6 @@ P.FrameRect 6, 6, 154, 154
 P.FontName = "Arial"
 P.FontSize = 16
 P.FontColor = "white"
-P.BrushStyle = "clear"
 P.MoveTo 30, 130
 P.WriteRotatedText "VERIFIED", 45
 

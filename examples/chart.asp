@@ -1,5 +1,4 @@
-<%@ Language="VBScript" %>
-<%
+<%@ Language="VBScript" %><%
 ' A bar chart of monthly sales with a title, value labels and month names.
 Option Explicit
 
@@ -36,6 +35,8 @@ For i = 0 To UBound(sales)
     barHeight = Int(sales(i) * 200 / top)
     P.BrushColor = colours(i)
     P.FillRect x, Bottom - barHeight, x + BarWidth, Bottom
+    ' text is written on the brush colour: white, like the canvas
+    P.BrushColor = "white"
     P.Textout CStr(sales(i)), "black", 9, x + 12, Bottom - barHeight - 16
     P.Textout months(i), "dimgray", 9, x + 12, Bottom + 6
 Next

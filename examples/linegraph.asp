@@ -1,5 +1,4 @@
-<%@ Language="VBScript" %>
-<%
+<%@ Language="VBScript" %><%
 ' A line graph of a week of temperatures, drawn as a polyline over a grid.
 Option Explicit
 

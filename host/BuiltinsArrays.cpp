@@ -104,11 +104,8 @@ Value Split(BuiltinState&, Args& args) {
     const bool textMode = Given(args, 3) && ToLong(args[3]) == 1;
     std::vector<Value> parts;
     if (text.empty() || limit == 0) return ArrayOf(std::move(parts));
-    ScriptString folded = text, foldedDelimiter = delimiter;
-    if (textMode) {
-        for (char16_t& c : folded) if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        for (char16_t& c : foldedDelimiter) if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
+    const ScriptString folded = textMode ? FoldText(text) : text;
+    const ScriptString foldedDelimiter = textMode ? FoldText(delimiter) : delimiter;
     size_t pos = 0;
     while (!delimiter.empty() && (limit < 0 || static_cast<int32_t>(parts.size()) + 1 < limit)) {
         const size_t found = folded.find(foldedDelimiter, pos);

@@ -15,13 +15,6 @@ int64_t NonNegative(const Value& value) {
     return n;
 }
 
-char16_t FoldUnit(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-ScriptString FoldText(ScriptString text) {
-    for (char16_t& c : text) c = FoldUnit(c);
-    return text;
-}
-
 // Text comparison (mode 1) ignores case; binary (0, the default) compares code units.
 bool TextCompare(const Args& args, size_t index) {
     if (!Given(args, index)) return false;

@@ -46,8 +46,10 @@ bool ReadPage(const std::string& path, std::string& text, std::string& failure) 
 // The response file appears whole or not at all: written beside its place, then renamed over it.
 bool WriteFileAtomically(const std::string& path, const std::string& data, std::string& failure) {
     const std::filesystem::path target(path);
-    std::string temporary = (target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path()) /
-                            ("." + target.filename().string() + ".XXXXXX");
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path()) / hidden;
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {
         failure = std::strerror(errno);
@@ -94,7 +96,11 @@ int RunPageCommand(const CommandLine& line, std::ostream& out, std::ostream& err
         return ExitFailure;
     }
     std::string response;
-    if (line.headers) response = "Content-Type: " + result.contentType + "\r\n\r\n";
+    if (line.headers) {
+        response = "Content-Type: ";
+        response += result.contentType;
+        response += "\r\n\r\n";
+    }
     response += result.body;
     if (line.output.empty()) {
         out << response;

@@ -2,6 +2,7 @@
 #include "host/Arithmetic.h"
 #include "host/Conversions.h"
 #include <new>
+#include <sys/resource.h>
 
 namespace vthost {
 namespace {
@@ -9,6 +10,17 @@ namespace {
 // The names that classic server pages know but this host does not offer.
 bool IsMissingHostObject(const std::string& folded) {
     return folded == "request" || folded == "session" || folded == "application";
+}
+
+// Half of the thread's stack limit (at most 256 MiB, 4 MiB when it cannot be read) is left to script
+// calls; the rest stays for what the calls themselves run (members of components, built-ins).
+size_t StackBudget() {
+    constexpr size_t Fallback = 4u << 20;
+    constexpr size_t Ceiling = 256u << 20;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == 0) return Fallback;
+    if (limit.rlim_cur == RLIM_INFINITY) return Ceiling;
+    return std::min<size_t>(static_cast<size_t>(limit.rlim_cur) / 2, Ceiling);
 }
 
 ObjectRef RequireObject(const Value& value, const std::string& name) {
@@ -26,6 +38,9 @@ Interpreter::Interpreter(Program& program, PageOutput& output, ErrorState& err,
 }
 
 void Interpreter::Run() {
+    // The frame address, not a local's: sanitizers may move locals off the machine stack.
+    FStackBase = static_cast<const char*>(__builtin_frame_address(0));
+    FStackBudget = StackBudget();
     try {
         ExecBlock(FProgram.body);
     } catch (const PageEnded&) {
@@ -390,6 +405,7 @@ Value Interpreter::CallMember(const MemberExpr& member, const std::vector<ExprPt
 Value Interpreter::CallProcedure(const Procedure& procedure, const std::vector<ExprPtr>& args) {
     if (args.size() != procedure.parameters.size()) RaiseRuntime(ErrorNumber::WrongArgumentCount, procedure.name);
     if (static_cast<int>(FFrames.size()) > MaxCallDepth) RaiseRuntime(ErrorNumber::OutOfStackSpace);
+    CheckStack();
     Frame frame;
     frame.procedure = &procedure;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -410,6 +426,13 @@ Value Interpreter::CallProcedure(const Procedure& procedure, const std::vector<E
     ExecBlock(procedure.body);
     FErr.Clear();
     return procedure.isFunction ? frame.variables[procedure.folded].Slot() : Value();
+}
+
+void Interpreter::CheckStack() const {
+    const auto* here = static_cast<const char*>(__builtin_frame_address(0));
+    // Stacks grow downwards on every platform this host runs on.
+    if (here < FStackBase && static_cast<size_t>(FStackBase - here) > FStackBudget)
+        RaiseRuntime(ErrorNumber::OutOfStackSpace);
 }
 
 Value Interpreter::CallBuiltin(const Builtin& builtin, const std::vector<ExprPtr>& args, const std::string& name) {

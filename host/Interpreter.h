@@ -28,7 +28,8 @@ struct ErrorState {
 // Thrown by Response.End: the page stops and its response so far is sent.
 struct PageEnded {};
 
-// Deeper procedure calls than this are "Out of stack space" (28).
+// Deeper procedure calls than this, or calls that would use more of the thread's stack than
+// StackBudget() allows, are "Out of stack space" (28).
 inline constexpr int MaxCallDepth = 1000;
 
 class Interpreter {
@@ -86,6 +87,8 @@ private:
     bool IsOwnResult(const std::string& folded) const;
     [[noreturn]] void RaiseUndefined(const std::string& folded, const std::string& name) const;
 
+    void CheckStack() const;
+
     Program& FProgram;
     PageOutput& FOutput;
     ErrorState& FErr;
@@ -93,6 +96,8 @@ private:
     BuiltinState FBuiltinState;
     Frame FGlobal;
     std::vector<Frame*> FFrames;   // innermost last; FGlobal first
+    const char* FStackBase = nullptr;   // where Run began on the stack
+    size_t FStackBudget = 0;
 };
 
 }  // namespace vthost

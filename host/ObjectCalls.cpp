@@ -68,6 +68,9 @@ Value ArrayFromSafeArray(SAFEARRAY* psa, VARTYPE elementType) {
         array->lowerBounds.push_back(lo);
         array->counts.push_back(count);
         total *= count;
+        // Checked at each dimension so that the product cannot overflow; byte vectors (image files)
+        // are kept compact and may be larger.
+        if (total > MaxArrayElements && !(elementType == VT_UI1 && dims == 1)) RaiseRuntime(ErrorNumber::OutOfMemory);
     }
     if (elementType == VT_UI1 && dims == 1) {
         array->isBytes = true;
@@ -80,7 +83,6 @@ Value ArrayFromSafeArray(SAFEARRAY* psa, VARTYPE elementType) {
         }
         return Value::Array(std::move(array));
     }
-    if (total > MaxArrayElements) RaiseRuntime(ErrorNumber::OutOfMemory);
     array->items.resize(static_cast<size_t>(total));
     ForEachIndex(lower, array->counts, [&](size_t offset, const LONG* index) {
         VariantList element(1);
@@ -100,7 +102,9 @@ SAFEARRAY* SafeArrayFromArray(const ArrayData& array) {
         lower.push_back(array.lowerBounds[d]);
     }
     const VARTYPE type = array.isBytes ? VT_UI1 : VT_VARIANT;
-    SAFEARRAY* psa = SafeArrayCreate(type, static_cast<UINT>(bounds.size()), bounds.data());
+    // An array without dimensions (`Dim a()` before ReDim) travels as an empty vector.
+    SAFEARRAY* psa = bounds.empty() ? SafeArrayCreateVector(type, 0, 0)
+                                    : SafeArrayCreate(type, static_cast<UINT>(bounds.size()), bounds.data());
     if (!psa) RaiseRuntime(ErrorNumber::OutOfMemory);
     struct Guard {
         SAFEARRAY* psa;

@@ -1,5 +1,6 @@
-// Runs one page from its text to its response: parse the whole page, then run it with the host's
-// objects, on a stack large enough for the deepest call the interpreter allows.
+// Runs one page from its text to its response: parse the whole page, then run it with the host's objects.
+// The page runs on the calling thread: a component's objects live on the thread that made them, and a
+// component started on a thread keeps that thread as its main thread.
 #pragma once
 #include "host/ScriptError.h"
 #include "host/ServerObjects.h"

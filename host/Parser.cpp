@@ -14,9 +14,10 @@ const std::set<std::string, std::less<>> ReservedWords = {
     "resume", "select", "set", "step", "sub", "then", "to", "true", "until", "wend", "while", "xor",
 };
 
-// Deeper nesting than this in one page is refused, so that parsing and running a page can never exhaust
-// the host's stack.
-constexpr int MaxNesting = 200;
+// Deeper nesting than this in one page is refused, so that parsing, running and freeing a page can never
+// exhaust the host's stack. Each parenthesis costs about a dozen levels (one per precedence level) and
+// each operator of a chain one more, as the chain becomes a tree that deep.
+constexpr int MaxNesting = 1000;
 
 // A scope's declared names, for redefinition checks and for creating the variables on entry.
 struct Scope {
@@ -85,6 +86,17 @@ private:
         }
         ~NestingGuard() { --parser.FNesting; }
         Parser& parser;
+    };
+    // One level for each operator of a chain at one precedence level.
+    struct ChainDepth {
+        explicit ChainDepth(Parser& p) : parser(p) {}
+        void Add() {
+            ++added;
+            if (++parser.FNesting > MaxNesting) parser.Fail(ErrorNumber::OutOfStackSpace);
+        }
+        ~ChainDepth() { parser.FNesting -= added; }
+        Parser& parser;
+        int added = 0;
     };
 
     void Declare(const Token& name, bool allowRepeat = false) {
@@ -508,6 +520,7 @@ private:
                              std::initializer_list<std::pair<std::string_view, BinaryOp>> ops) {
         NestingGuard guard(*this);
         ExprPtr left = (this->*next)(std::move(seed));
+        ChainDepth chain(*this);
         for (;;) {
             const Token& token = Peek();
             const std::pair<std::string_view, BinaryOp>* match = nullptr;
@@ -516,6 +529,7 @@ private:
                 if (isWord ? token.IsWord(op.first) : token.IsSymbol(op.first)) match = &op;
             }
             if (!match) return left;
+            chain.Add();
             const int line = Next().line;
             ExprPtr right = (this->*next)(nullptr);
             left = std::make_unique<BinaryExpr>(match->second, std::move(left), std::move(right), line);
@@ -624,9 +638,11 @@ private:
                 if (Peek().kind != TokenKind::Identifier) Fail(ErrorNumber::ExpectedIdentifier);
                 chain = std::make_unique<MemberExpr>(std::move(chain), Next().text, line);
             } else if (Peek().IsSymbol("(")) {
-                FLastApplySpaced = Peek().spaceBefore;
+                const bool spaced = Peek().spaceBefore;
                 const int line = Next().line;
                 std::vector<ExprPtr> args = ParseParenthesisedArguments();
+                // Set after the arguments, whose own calls would otherwise overwrite it.
+                FLastApplySpaced = spaced;
                 chain = std::make_unique<ApplyExpr>(std::move(chain), std::move(args), line);
             } else {
                 return chain;

@@ -116,4 +116,10 @@ std::string FoldName(std::string_view name) {
     return folded;
 }
 
+ScriptString FoldText(ScriptString text) {
+    for (char16_t& c : text)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    return text;
+}
+
 }  // namespace vthost

@@ -112,7 +112,8 @@ ArrayRef MakeArray(const std::vector<int64_t>& upperBounds);
 
 std::string Utf8FromScript(const ScriptString& text);
 ScriptString ScriptFromUtf8(std::string_view text);
-// ASCII-only case folding, used for every name lookup.
+// ASCII-only case folding, used for every name lookup and for text comparison (compare mode 1).
 std::string FoldName(std::string_view name);
+ScriptString FoldText(ScriptString text);
 
 }  // namespace vthost

@@ -16,5 +16,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "vthost: " << e.what() << "\n";
         return vthost::ExitFailure;
+    } catch (...) {
+        std::cerr << "vthost: unexpected failure\n";
+        return vthost::ExitFailure;
     }
 }

@@ -5,7 +5,9 @@
 #include "painter/Painter.h"
 #include "platform/vcl/ComObj.h"
 #include "platform/vcl/ComServ.h"
+#include "platform/vcl/PictureFormats.h"
 #include "platform/vcl/SysUtils.h"
+#include "platform/vcl/Units.h"
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -35,6 +37,14 @@ std::string ModulePath() {
     return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
 }
 
+// The platform's unit: the picture loader's own formats (bitmaps, icons, metafiles, JPEG).
+void InitializePlatformUnit() {
+    TPicture::RegisterPlatformFormats();
+    RegisterPictureFormats();
+}
+
+void FinalizePlatformUnit() { UnregisterPictureFormats(); }
+
 // The drawing object's unit: the server with the library's own type library, and the class factory
 // of Painter (a new object for every request, apartment threading).
 void InitializePainterUnit() {
@@ -48,41 +58,25 @@ void InitializePainterUnit() {
 
 void FinalizePainterUnit() { State().Server.reset(); }
 
-struct TUnit {
-    void (*Initialize)();
-    void (*Finalize)();
-};
-
 // Every unit of the library, in start-up order: the platform's first, then the codecs' (each codec
-// adds its initialization and finalization here), then the drawing object's. Finalization runs in
-// the reverse order, for the units whose initialization ran.
-const TUnit Units[] = {
+// adds its initialization and finalization here), then the drawing object's.
+constexpr TUnit Units[] = {
+    {&InitializePlatformUnit, &FinalizePlatformUnit},
     {&InitializePainterUnit, &FinalizePainterUnit},
 };
 
-size_t InitializedUnits = 0;
+TUnitSequence& Sequence() {
+    static auto* sequence = new TUnitSequence(Units);
+    return *sequence;
+}
 
 __attribute__((constructor)) void StartLibrary() {
-    try {
-        for (const TUnit& unit : Units) {
-            unit.Initialize();
-            ++InitializedUnits;
-        }
-    } catch (const Exception& failure) {
-        State().StartupError = failure.Message();
-    } catch (...) {
-        State().StartupError = "Start-up of the library failed";
-    }
+    Sequence().Initialize();
+    State().StartupError = Sequence().Failure();
 }
 
 __attribute__((destructor)) void FinishLibrary() {
-    while (InitializedUnits > 0) {
-        try {
-            Units[--InitializedUnits].Finalize();
-        } catch (...) {
-            // Unloading goes on: nothing can report a failure here.
-        }
-    }
+    Sequence().Finalize();
     // A unit whose start-up failed half-way may still hold its server.
     State().Server.reset();
 }

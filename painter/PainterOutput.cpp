@@ -26,9 +26,8 @@ std::vector<uint8_t> BmpFile(const TBitmap& bitmap) {
 
 std::vector<uint8_t> JpegFile(const TBitmap& bitmap, uint8_t quality) {
     TJPEGImage jpeg;
-    jpeg.Assign(&bitmap);
     jpeg.SetCompressionQuality(quality);
-    jpeg.Compress();
+    jpeg.Compress(bitmap);
     TMemoryStream stream;
     jpeg.SaveToStream(stream);
     return std::vector<uint8_t>(stream.Memory(), stream.Memory() + stream.Size());

@@ -131,15 +131,14 @@ HRESULT TPainter::Set_PixelColor(int32_t x, int32_t y, VARIANT Value) {
 HRESULT TPainter::SetCanvasColor(VARIANT Value) {
     return Boundary([&] {
         TCanvas& canvas = Canvas();
-        VarToStr(Value);   // a value without a text form fails with the conversion's own message
-        // The colour is converted before the brush is touched: a value that is no colour fails the call
-        // with the brush exactly as it was (a clear brush left solid would fill every later figure).
-        const TColor color = ColorArgument(Value);
+        VarToStr(Value);   // a value without a text form fails before anything changes
         TBrush& brush = canvas.Brush();
         const TColor savedColor = brush.Color();
         const TBrushStyle savedStyle = brush.Style();
         brush.SetStyle(bsSolid);
-        brush.SetColor(color);
+        // Scripts rely on the classic order: a value that is no colour fails here, after the brush
+        // was made solid, and the brush stays solid.
+        brush.SetColor(ColorArgument(Value));
         canvas.FillRect(canvas.ClipRect());
         brush.SetColor(savedColor);
         brush.SetStyle(savedStyle);

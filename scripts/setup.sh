@@ -6,7 +6,7 @@ packages=(
   g++ clang-14 libclang-rt-14-dev cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libjpeg62-turbo-dev libfreetype-dev libfontconfig1-dev
-  fontconfig fonts-dejavu-core fonts-liberation2
+  fontconfig fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   libpng-dev libgif-dev libtiff-dev libgd-dev libgdk-pixbuf-2.0-dev
 )
 

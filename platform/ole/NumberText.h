@@ -26,10 +26,12 @@ inline bool TakeSign(std::string_view& text) {
 }
 
 // Removes a prefix compared without regard to ASCII case; true when it was there.
+inline char LowerAsciiLetter(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
 inline bool TakePrefix(std::string_view& text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if ((text[i] | 0x20) != (prefix[i] | 0x20)) return false;
+        if (LowerAsciiLetter(text[i]) != LowerAsciiLetter(prefix[i])) return false;
     }
     text.remove_prefix(prefix.size());
     return true;
@@ -44,12 +46,12 @@ inline bool ParseDigits(std::string_view text, unsigned base, uint64_t limit, ui
         unsigned digit = 0;
         if (c >= '0' && c <= '9') {
             digit = unsigned(c - '0');
-        } else if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') {
-            digit = unsigned((c | 0x20) - 'a' + 10);
+        } else if (base == 16 && LowerAsciiLetter(c) >= 'a' && LowerAsciiLetter(c) <= 'f') {
+            digit = unsigned(LowerAsciiLetter(c) - 'a' + 10);
         } else {
             return false;
         }
-        if (value > (limit - digit) / base) return false;
+        if (digit > limit || value > (limit - digit) / base) return false;
         value = value * base + digit;
     }
     return true;

@@ -3,8 +3,10 @@
 #include "platform/ole/TypeLibObjects.h"
 #include "platform/vcl/SysUtils.h"
 #include <algorithm>
+#include <atomic>
 #include <dlfcn.h>
 #include <link.h>
+#include <memory>
 #include <new>
 
 namespace {
@@ -31,6 +33,16 @@ struct TFuncDescBlock {
     FUNCDESC Desc;
     ELEMDESC Params[TTypeInfoObject::MaxParams];
 };
+
+// Interface methods that build texts: an allocation failure becomes a status, never an exception.
+template <class Body>
+HRESULT Guarded(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
 
 bool IsValidKind(TInvokeKindDesc kind) { return kind == ikMethod || kind == ikPropertyGet || kind == ikPropertyPut; }
 
@@ -265,22 +277,25 @@ const TFuncDesc* TTypeInfoObject::FindFunc(MEMBERID memid, std::initializer_list
     return nullptr;
 }
 
-bool TTypeInfoObject::HasMember(MEMBERID memid) const {
-    return FindFunc(memid, {ikMethod | ikPropertyGet | ikPropertyPut}) != nullptr;
+const TFuncDesc* TTypeInfoObject::DocumentedFunc(MEMBERID memid) const {
+    // A property's reader and writer share one name and help string; the reader speaks for both.
+    return FindFunc(memid, {ikPropertyGet, ikMethod, ikPropertyPut});
 }
 
 HRESULT TTypeInfoObject::GetNames(MEMBERID memid, BSTR* names, UINT maxNames, UINT* count) {
-    if (names == nullptr || count == nullptr) return E_INVALIDARG;
-    *count = 0;
-    const TFuncDesc* func = FInterface == nullptr ? nullptr : FindFunc(memid, {ikPropertyGet, ikMethod, ikPropertyPut});
-    if (func == nullptr) return TYPE_E_ELEMENTNOTFOUND;
-    auto add = [&](const char* name) {
-        if (name != nullptr && *count < maxNames) names[(*count)++] = NewBstr(name);
-    };
-    add(func->Name);
-    for (size_t i = 0; i < func->ParamCount; ++i) add(func->Params[i].Name);
-    if (func->Result != nullptr) add(func->Result->Name);
-    return S_OK;
+    return Guarded([&] {
+        if (names == nullptr || count == nullptr) return E_INVALIDARG;
+        *count = 0;
+        const TFuncDesc* func = DocumentedFunc(memid);
+        if (func == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+        auto add = [&](const char* name) {
+            if (name != nullptr && *count < maxNames) names[(*count)++] = NewBstr(name);
+        };
+        add(func->Name);
+        for (size_t i = 0; i < func->ParamCount; ++i) add(func->Params[i].Name);
+        if (func->Result != nullptr) add(func->Result->Name);
+        return S_OK;
+    });
 }
 
 HRESULT TTypeInfoObject::GetRefTypeOfImplType(UINT index, HREFTYPE* refType) {
@@ -303,23 +318,25 @@ HRESULT TTypeInfoObject::GetRefTypeInfo(HREFTYPE refType, ITypeInfo** info) {
 
 HRESULT TTypeInfoObject::GetDocumentation(MEMBERID memid, BSTR* name, BSTR* docString, DWORD* helpContext,
                                           BSTR* helpFile) {
-    const char* nameText = nullptr;
-    const char* helpText = nullptr;
-    if (memid == MEMBERID_NIL) {
-        nameText = FInterface != nullptr ? FInterface->Name : FClass->Name;
-        helpText = FInterface != nullptr ? FInterface->HelpString : FClass->HelpString;
-    } else {
-        const TFuncDesc* func =
-            FInterface == nullptr ? nullptr : FindFunc(memid, {ikPropertyGet, ikMethod, ikPropertyPut});
-        if (func == nullptr) return TYPE_E_ELEMENTNOTFOUND;
-        nameText = func->Name;
-        helpText = func->HelpString;
-    }
-    SetOut(name, nameText);
-    SetOut(docString, helpText);
-    if (helpContext != nullptr) *helpContext = 0;
-    SetOut(helpFile, nullptr);
-    return S_OK;
+    return Guarded([&] {
+        const char* nameText = nullptr;
+        const char* helpText = nullptr;
+        if (memid == MEMBERID_NIL) {
+            nameText = FInterface != nullptr ? FInterface->Name : FClass->Name;
+            helpText = FInterface != nullptr ? FInterface->HelpString : FClass->HelpString;
+        } else {
+            const TFuncDesc* func =
+                FInterface == nullptr ? nullptr : FindFunc(memid, {ikPropertyGet, ikMethod, ikPropertyPut});
+            if (func == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+            nameText = func->Name;
+            helpText = func->HelpString;
+        }
+        SetOut(name, nameText);
+        SetOut(docString, helpText);
+        if (helpContext != nullptr) *helpContext = 0;
+        SetOut(helpFile, nullptr);
+        return S_OK;
+    });
 }
 
 HRESULT TTypeInfoObject::GetContainingTypeLib(ITypeLib** lib, UINT* index) {
@@ -331,31 +348,33 @@ HRESULT TTypeInfoObject::GetContainingTypeLib(ITypeLib** lib, UINT* index) {
 }
 
 HRESULT TTypeInfoObject::GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) {
-    if (count == 0) return S_OK;
-    if (names == nullptr || ids == nullptr || FInterface == nullptr) return E_INVALIDARG;
-    std::fill(ids, ids + count, DISPID_UNKNOWN);
-    // Names are matched as the platform folds case: ASCII letters only.
-    const std::string member = names[0] == nullptr ? std::string() : Utf8FromUtf16(names[0]);
-    const TFuncDesc* found = nullptr;
-    for (size_t i = 0; i < FInterface->FuncCount && found == nullptr; ++i) {
-        if (AnsiSameText(FInterface->Funcs[i].Name, member)) found = &FInterface->Funcs[i];
-    }
-    if (found == nullptr) return DISP_E_UNKNOWNNAME;
-    ids[0] = found->MemberId;
-    HRESULT status = S_OK;
-    for (UINT n = 1; n < count; ++n) {
-        const std::string wanted = names[n] == nullptr ? std::string() : Utf8FromUtf16(names[n]);
-        for (const auto& [memid, index] : FByMember) {
-            if (memid != found->MemberId) continue;
-            const TFuncDesc& func = FInterface->Funcs[index];
-            for (size_t p = 0; p < func.ParamCount; ++p) {
-                if (func.Params[p].Name != nullptr && AnsiSameText(func.Params[p].Name, wanted))
-                    ids[n] = DISPID(p);
-            }
+    return Guarded([&] {
+        if (count == 0) return S_OK;
+        if (names == nullptr || ids == nullptr || FInterface == nullptr) return E_INVALIDARG;
+        std::fill(ids, ids + count, DISPID_UNKNOWN);
+        // Names are matched as the platform folds case: ASCII letters only.
+        const std::string member = names[0] == nullptr ? std::string() : Utf8FromUtf16(names[0]);
+        const TFuncDesc* found = nullptr;
+        for (size_t i = 0; i < FInterface->FuncCount && found == nullptr; ++i) {
+            if (AnsiSameText(FInterface->Funcs[i].Name, member)) found = &FInterface->Funcs[i];
         }
-        if (ids[n] == DISPID_UNKNOWN) status = DISP_E_UNKNOWNNAME;
-    }
-    return status;
+        if (found == nullptr) return DISP_E_UNKNOWNNAME;
+        ids[0] = found->MemberId;
+        HRESULT status = S_OK;
+        for (UINT n = 1; n < count; ++n) {
+            const std::string wanted = names[n] == nullptr ? std::string() : Utf8FromUtf16(names[n]);
+            for (const auto& [memid, index] : FByMember) {
+                if (memid != found->MemberId) continue;
+                const TFuncDesc& func = FInterface->Funcs[index];
+                for (size_t p = 0; p < func.ParamCount; ++p) {
+                    if (func.Params[p].Name != nullptr && AnsiSameText(func.Params[p].Name, wanted))
+                        ids[n] = DISPID(p);
+                }
+            }
+            if (ids[n] == DISPID_UNKNOWN) status = DISP_E_UNKNOWNNAME;
+        }
+        return status;
+    });
 }
 
 HRESULT LoadTypeLibFromDescription(const TTypeLibDesc* desc, ITypeLib** lib) {

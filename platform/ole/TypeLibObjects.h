@@ -1,8 +1,8 @@
 // The objects behind ITypeLib and ITypeInfo over a constant description (internal to the platform).
 #pragma once
 #include "platform/ole/TypeInfo.h"
-#include <atomic>
-#include <memory>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class TTypeLibObject;
@@ -37,10 +37,11 @@ public:
     // The function with the member identifier whose kind is one of kinds (INVOKEKIND bits), trying
     // the kinds in the order given; null when there is none.
     const TFuncDesc* FindFunc(MEMBERID memid, std::initializer_list<int> kinds) const;
-    bool HasMember(MEMBERID memid) const;
-    const TInterfaceDesc* Interface() const { return FInterface; }
 
 private:
+    // The function whose names and documentation stand for the member.
+    const TFuncDesc* DocumentedFunc(MEMBERID memid) const;
+
     TTypeLibObject& FLib;
     const UINT FIndex;
     const TInterfaceDesc* const FInterface;

@@ -1,5 +1,6 @@
 // The bitmap: its GDI object, size, canvas, copying and drawing.
 #include "platform/vcl/BitmapCanvas.h"
+#include "platform/vcl/GraphicsErrors.h"
 #include "platform/vcl/BitmapFormat.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ void TBitmap::SetSize(int32_t NewWidth, int32_t NewHeight) {
     if (NewWidth == FWidth && NewHeight == FHeight) return;
     // A side the platform can never make is refused when it is set, whatever the other side is.
     if (NewWidth < 0 || NewHeight < 0 || NewWidth > MaxBitmapSide || NewHeight > MaxBitmapSide)
-        throw EOutOfResources("Out of system resources");
+        RaiseOutOfResources();
     if (NewWidth == 0 || NewHeight == 0) {
         ReplaceHandle(nullptr, NewWidth, NewHeight);
         return;

@@ -1,11 +1,12 @@
 // The bitmap's canvas and its memory device context.
 #include "platform/vcl/BitmapCanvas.h"
+#include "platform/vcl/GraphicsErrors.h"
 
 TBitmapCanvas::~TBitmapCanvas() { FreeContext(); }
 
 void TBitmapCanvas::CreateHandle() {
     const HDC dc = CreateCompatibleDC(nullptr);
-    if (!dc) throw EOutOfResources("Out of system resources");
+    if (!dc) RaiseOutOfResources();
     FDC = dc;
     FStockBitmap = GetCurrentObject(dc, OBJ_BITMAP);
     FStockPalette = static_cast<HPALETTE>(GetCurrentObject(dc, OBJ_PAL));
@@ -36,4 +37,9 @@ void TBitmapCanvas::FreeContext() {
     if (FStockPalette) ::SelectPalette(FDC, FStockPalette, true);
     DeleteDC(FDC);
     FDC = nullptr;
+}
+
+TRect TBitmapCanvas::ClipRect() {
+    if (FBitmap.Empty()) return TRect{};
+    return TRect{0, 0, FBitmap.Width(), FBitmap.Height()};
 }

@@ -14,6 +14,8 @@ public:
     void SelectPalette(HPALETTE palette);
     // Lets the context go; the pen position is kept for the next one.
     void FreeContext();
+    // The bitmap's own bounds: nothing at all while it has no pixels.
+    TRect ClipRect() override;
     std::string ClassName() const override { return "TBitmapCanvas"; }
 
 protected:

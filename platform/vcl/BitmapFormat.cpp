@@ -1,5 +1,6 @@
 // Pixel-format layouts and the making of bitmaps and palettes in them.
 #include "platform/vcl/BitmapFormat.h"
+#include "platform/vcl/GraphicsErrors.h"
 
 #include <algorithm>
 #include <array>
@@ -104,7 +105,7 @@ HPALETTE NewPalette(const std::vector<PALETTEENTRY>& colors) {
     description->palNumEntries = WORD(colors.size());
     std::memcpy(description->palPalEntry, colors.data(), colors.size() * sizeof(PALETTEENTRY));
     const HPALETTE palette = CreatePalette(description);
-    if (!palette) throw EOutOfResources("Out of system resources");
+    if (!palette) RaiseOutOfResources();
     return palette;
 }
 
@@ -140,7 +141,7 @@ HBITMAP NewBitmapOfFormat(TPixelFormat format, int32_t width, int32_t height,
         void* bits = nullptr;
         bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     }
-    if (!bitmap) throw EOutOfResources("Out of system resources");
+    if (!bitmap) RaiseOutOfResources();
     return bitmap;
 }
 
@@ -157,7 +158,7 @@ TSelectedBitmap::TSelectedBitmap(HBITMAP bitmap, HPALETTE palette, HDC existing)
         return;
     }
     FDC = CreateCompatibleDC(nullptr);
-    if (!FDC) throw EOutOfResources("Out of system resources");
+    if (!FDC) RaiseOutOfResources();
     FOwned = true;
     FOldBitmap = SelectObject(FDC, bitmap);
     if (palette) FOldPalette = SelectPalette(FDC, palette, false);

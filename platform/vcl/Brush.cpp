@@ -1,5 +1,6 @@
 // The brush: colour and fill style.
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/GraphicsErrors.h"
 
 #include <array>
 
@@ -31,7 +32,7 @@ HBRUSH TBrush::Handle() {
             description.lbHatch = uintptr_t(FStyle - bsHorizontal + HS_HORIZONTAL);
         }
         const HBRUSH brush = CreateBrushIndirect(&description);
-        if (!brush) throw EOutOfResources("Out of system resources");
+        if (!brush) RaiseOutOfResources();
         SetOwnedHandle(brush);
     }
     return static_cast<HBRUSH>(OwnedHandle());

@@ -1,6 +1,7 @@
 // The canvas: selection of its pen, brush and font into the device context, and the drawing calls.
 #include "platform/vcl/Graphics.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -44,6 +45,14 @@ void TCanvas::SetHandle(HDC Value) {
 }
 
 void TCanvas::FreeHandle() { SetHandle(nullptr); }
+
+template <class Operation>
+void TCanvas::Paint(uint8_t state, Operation&& operation) {
+    Changing();
+    RequireState(state);
+    operation();
+    Changed();
+}
 
 void TCanvas::RequireState(uint8_t state) {
     const uint8_t needed = uint8_t(state & ~FState);
@@ -139,10 +148,9 @@ TColor TCanvas::Pixels(int32_t X, int32_t Y) {
 }
 
 void TCanvas::SetPixels(int32_t X, int32_t Y, TColor Value) {
-    Changing();
-    RequireState(HandleValid | PenValid);
-    SetPixel(FHandle, X, Y, COLORREF(ColorToRGB(Value)));
-    Changed();
+    Paint(HandleValid | PenValid, [&] {
+        SetPixel(FHandle, X, Y, COLORREF(ColorToRGB(Value)));
+    });
 }
 
 void TCanvas::MoveTo(int32_t X, int32_t Y) {
@@ -151,122 +159,107 @@ void TCanvas::MoveTo(int32_t X, int32_t Y) {
 }
 
 void TCanvas::LineTo(int32_t X, int32_t Y) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    ::LineTo(FHandle, X, Y);
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        ::LineTo(FHandle, X, Y);
+    });
 }
 
 void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    ::Rectangle(FHandle, X1, Y1, X2, Y2);
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        ::Rectangle(FHandle, X1, Y1, X2, Y2);
+    });
 }
 
 void TCanvas::RoundRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    ::RoundRect(FHandle, X1, Y1, X2, Y2, X3, Y3);
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        ::RoundRect(FHandle, X1, Y1, X2, Y2, X3, Y3);
+    });
 }
 
 void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    ::Ellipse(FHandle, X1, Y1, X2, Y2);
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        ::Ellipse(FHandle, X1, Y1, X2, Y2);
+    });
 }
 
 void TCanvas::Arc(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
                   int32_t Y4) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    ::Arc(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        ::Arc(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+    });
 }
 
 void TCanvas::Chord(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
                     int32_t Y4) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    ::Chord(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        ::Chord(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+    });
 }
 
 void TCanvas::Pie(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t X3, int32_t Y3, int32_t X4,
                   int32_t Y4) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    ::Pie(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        ::Pie(FHandle, X1, Y1, X2, Y2, X3, Y3, X4, Y4);
+    });
 }
 
 void TCanvas::Polyline(std::span<const TPoint> Points) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    const std::vector<POINT> device = DevicePoints(Points);
-    ::Polyline(FHandle, device.data(), int(device.size()));
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        const std::vector<POINT> device = DevicePoints(Points);
+        ::Polyline(FHandle, device.data(), int(device.size()));
+    });
 }
 
 void TCanvas::Polygon(std::span<const TPoint> Points) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    const std::vector<POINT> device = DevicePoints(Points);
-    SetPolyFillMode(FHandle, ALTERNATE);
-    ::Polygon(FHandle, device.data(), int(device.size()));
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        const std::vector<POINT> device = DevicePoints(Points);
+        SetPolyFillMode(FHandle, ALTERNATE);
+        ::Polygon(FHandle, device.data(), int(device.size()));
+    });
 }
 
 void TCanvas::PolyBezier(std::span<const TPoint> Points) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    const std::vector<POINT> device = DevicePoints(Points);
-    ::PolyBezier(FHandle, device.data(), DWORD(device.size()));
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        const std::vector<POINT> device = DevicePoints(Points);
+        ::PolyBezier(FHandle, device.data(), DWORD(device.size()));
+    });
 }
 
 void TCanvas::PolyBezierTo(std::span<const TPoint> Points) {
-    Changing();
-    RequireState(HandleValid | PenValid | BrushValid);
-    const std::vector<POINT> device = DevicePoints(Points);
-    ::PolyBezierTo(FHandle, device.data(), DWORD(device.size()));
-    Changed();
+    Paint(HandleValid | PenValid | BrushValid, [&] {
+        const std::vector<POINT> device = DevicePoints(Points);
+        ::PolyBezierTo(FHandle, device.data(), DWORD(device.size()));
+    });
 }
 
 void TCanvas::FillRect(const TRect& R) {
-    Changing();
-    RequireState(HandleValid | BrushValid);
-    const RECT rect = DeviceRect(R);
-    ::FillRect(FHandle, &rect, FBrush->Handle());
-    Changed();
+    Paint(HandleValid | BrushValid, [&] {
+        const RECT rect = DeviceRect(R);
+        ::FillRect(FHandle, &rect, FBrush->Handle());
+    });
 }
 
 void TCanvas::FrameRect(const TRect& R) {
-    Changing();
-    RequireState(HandleValid | BrushValid);
-    const RECT rect = DeviceRect(R);
-    ::FrameRect(FHandle, &rect, FBrush->Handle());
-    Changed();
+    Paint(HandleValid | BrushValid, [&] {
+        const RECT rect = DeviceRect(R);
+        ::FrameRect(FHandle, &rect, FBrush->Handle());
+    });
 }
 
 void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& Text) {
-    Changing();
-    RequireState(HandleValid | FontValid | BrushValid);
-    ExtTextOut(FHandle, X, Y, UINT(FTextFlags), nullptr, Text.data(), UINT(TextLength(Text)), nullptr);
-    MoveTo(X + TextWidth(Text), Y);
-    Changed();
+    Paint(HandleValid | FontValid | BrushValid, [&] {
+        ExtTextOut(FHandle, X, Y, UINT(FTextFlags), nullptr, Text.data(), UINT(TextLength(Text)), nullptr);
+        MoveTo(X + TextWidth(Text), Y);
+    });
 }
 
 void TCanvas::TextRect(const TRect& R, int32_t X, int32_t Y, const std::string& Text) {
-    Changing();
-    RequireState(HandleValid | FontValid | BrushValid);
-    UINT options = UINT(FTextFlags) | ETO_CLIPPED;
-    if (FBrush->Style() != bsClear) options |= ETO_OPAQUE;
-    const RECT rect = DeviceRect(R);
-    ExtTextOut(FHandle, X, Y, options, &rect, Text.data(), UINT(TextLength(Text)), nullptr);
-    Changed();
+    Paint(HandleValid | FontValid | BrushValid, [&] {
+        UINT options = UINT(FTextFlags) | ETO_CLIPPED;
+        if (FBrush->Style() != bsClear) options |= ETO_OPAQUE;
+        const RECT rect = DeviceRect(R);
+        ExtTextOut(FHandle, X, Y, options, &rect, Text.data(), UINT(TextLength(Text)), nullptr);
+    });
 }
 
 TSize TCanvas::TextExtent(const std::string& Text) {
@@ -278,27 +271,20 @@ TSize TCanvas::TextExtent(const std::string& Text) {
 
 void TCanvas::Draw(int32_t X, int32_t Y, TGraphic& Graphic) {
     if (Graphic.Empty()) return;
-    Changing();
-    RequireState(HandleValid);
-    Graphic.Draw(*this, Bounds(X, Y, Graphic.Width(), Graphic.Height()));
-    Changed();
+    Paint(HandleValid, [&] { Graphic.Draw(*this, Bounds(X, Y, Graphic.Width(), Graphic.Height())); });
 }
 
 void TCanvas::StretchDraw(const TRect& R, TGraphic& Graphic) {
     if (Graphic.Empty()) return;
-    Changing();
-    RequireState(HandleValid);
-    Graphic.Draw(*this, R);
-    Changed();
+    Paint(HandleValid, [&] { Graphic.Draw(*this, R); });
 }
 
 void TCanvas::CopyRect(const TRect& Dest, TCanvas& Canvas, const TRect& Source) {
-    Changing();
-    RequireState(HandleValid | FontValid | BrushValid);
-    Canvas.RequireState(HandleValid | BrushValid);
-    StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Canvas.FHandle, Source.Left,
-               Source.Top, Source.Width(), Source.Height(), DWORD(FCopyMode));
-    Changed();
+    Paint(HandleValid | FontValid | BrushValid, [&] {
+        Canvas.RequireState(HandleValid | BrushValid);
+        StretchBlt(FHandle, Dest.Left, Dest.Top, Dest.Width(), Dest.Height(), Canvas.FHandle, Source.Left,
+                   Source.Top, Source.Width(), Source.Height(), DWORD(FCopyMode));
+    });
 }
 
 void TCanvas::Refresh() { DeselectHandles(); }

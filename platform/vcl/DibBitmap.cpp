@@ -113,3 +113,17 @@ void SetDibImage(TBitmap& bitmap, const TDibImage& image) {
     bitmap.SetPalette(palette);   // the bitmap keeps a copy of its own
     if (palette) DeleteObject(palette);
 }
+
+TTrueColorRows::TTrueColorRows(const TBitmap& bitmap) : FHandle(bitmap.Handle()) {
+    TDibImage format;
+    format.Width = bitmap.Width();
+    format.Height = bitmap.Height();
+    format.BitsPerPixel = 24;
+    FInfo = DescribeDib(format, false);
+}
+
+TTrueColorRows::~TTrueColorRows() = default;
+
+void TTrueColorRows::Read(int32_t y, uint8_t* out) const noexcept {
+    GetDIBits(nullptr, FHandle, UINT(y), 1, out, FInfo.get(), DIB_RGB_COLORS);
+}

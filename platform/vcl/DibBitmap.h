@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/vcl/DibImage.h"
 #include "platform/vcl/Graphics.h"
+#include <memory>
 
 // The bitmap's own layout (size, depth, masks, colour table), without pixels. A device-dependent
 // bitmap has the screen's depth.
@@ -18,3 +19,18 @@ TDibImage DibImageOf(const TBitmap& bitmap, int bitsPerPixel = 0);
 // The bitmap takes the image's size, format, colour table (as its palette) and pixels. The bitmap
 // changes only once the new pixels exist.
 void SetDibImage(TBitmap& bitmap, const TDibImage& image);
+
+// The bitmap's rows read one at a time as 24-bit B,G,R, top-down, without a copy of the whole image.
+class TTrueColorRows {
+public:
+    explicit TTrueColorRows(const TBitmap& bitmap);
+    ~TTrueColorRows();
+    TTrueColorRows(const TTrueColorRows&) = delete;
+    TTrueColorRows& operator=(const TTrueColorRows&) = delete;
+    // Row y into out (3 bytes a pixel); y must lie inside the bitmap.
+    void Read(int32_t y, uint8_t* out) const noexcept;
+
+private:
+    HBITMAP FHandle;
+    std::unique_ptr<BITMAPINFO> FInfo;   // the platform writes its answer into the header it is given
+};

@@ -1,5 +1,6 @@
 // The font: face, height, style, character set, pitch and colour, and the font object they describe.
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/GraphicsErrors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +33,7 @@ TFont::TFont()
 void TFont::SetName(const std::string& Value) {
     if (Value.empty()) return;
     const std::string name = CutAtCharacterBoundary(Value.substr(0, Value.find('\0')), MaxFontNameBytes);
-    if (name.empty() || name == FName) return;
+    if (name.empty()) return;
     FName = name;
     ChangedHandle();
 }
@@ -82,7 +83,7 @@ HFONT TFont::Handle() {
         const std::string face = AnsiSameText(FName, "Default") ? std::string(DefaultFaceName) : FName;
         std::memcpy(description.lfFaceName, face.data(), std::min(face.size(), MaxFontNameBytes));
         const HFONT font = CreateFontIndirect(&description);
-        if (!font) throw EOutOfResources("Out of system resources");
+        if (!font) RaiseOutOfResources();
         SetOwnedHandle(font);
     }
     return static_cast<HFONT>(OwnedHandle());

@@ -244,7 +244,7 @@ public:
     TPoint PenPos();
     void SetPenPos(TPoint Value) { MoveTo(Value.X, Value.Y); }
     // The clipping box: for a bitmap canvas 0, 0, width, height.
-    TRect ClipRect();
+    virtual TRect ClipRect();
     // The device's colour of a pixel, or -1 (all bits set) outside the surface.
     TColor Pixels(int32_t X, int32_t Y);
     void SetPixels(int32_t X, int32_t Y, TColor Value);
@@ -281,6 +281,10 @@ public:
     void Refresh();
     void Lock() {}
     void Unlock() {}
+    // Notify OnChanging and OnChange; every drawing call is framed by them, and code that draws on the
+    // handle directly calls them itself.
+    virtual void Changing();
+    virtual void Changed();
 
     TNotifyEvent OnChange;
     TNotifyEvent OnChanging;
@@ -291,12 +295,13 @@ protected:
     virtual void CreateHandle() {}
     // Lets go of the device context: pen, brush and font are deselected first.
     void FreeHandle();
-    virtual void Changing();
-    virtual void Changed();
 
 private:
     enum TStateBit : uint8_t { HandleValid = 1, PenValid = 2, BrushValid = 4, FontValid = 8 };
     void RequireState(uint8_t state);
+    // One drawing call: OnChanging, the selections the call needs, the call, OnChange.
+    template <class Operation>
+    void Paint(uint8_t state, Operation&& operation);
     void SelectPen();
     void SelectBrush();
     void SelectFont();
@@ -433,7 +438,6 @@ protected:
     void Changed(TObject* Sender) override;
 
 private:
-    friend class TBitmapCanvas;
     // Puts a new GDI object in place of the current one: the canvas switches to it, the old one goes.
     void ReplaceHandle(HBITMAP newHandle, int32_t width, int32_t height);
     void ReplacePalette(HPALETTE newPalette, bool given);

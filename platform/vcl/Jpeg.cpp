@@ -58,6 +58,23 @@ void TJPEGImage::Compress() {
     FSize = TJpegSize{FImage.Width, FImage.Height};
 }
 
+void TJPEGImage::Compress(const TBitmap& Source) {
+    FData.clear();
+    FImage = TDibImage{};
+    FSize = TJpegSize{0, 0};
+    if (!Source.Empty() && Source.Width() > 0 && Source.Height() > 0) {
+        const TTrueColorRows rows(Source);
+        FData = CompressJpeg(
+            Source.Width(), Source.Height(),
+            [](const void* context, int32_t y, uint8_t* bgr) noexcept {
+                static_cast<const TTrueColorRows*>(context)->Read(y, bgr);
+            },
+            &rows, FQuality);
+        FSize = TJpegSize{Source.Width(), Source.Height()};
+    }
+    Changed(this);
+}
+
 void TJPEGImage::Assign(const TPersistent* Source) {
     if (Source == nullptr) {
         FData.clear();

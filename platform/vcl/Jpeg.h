@@ -33,6 +33,9 @@ public:
     // Replaces the compressed data by the pixels compressed at the quality; an image without pixels
     // leaves it empty.
     void Compress();
+    // Assign and Compress in one step, reading the bitmap's rows as they are compressed: the image
+    // keeps the compressed data and no pixels of its own.
+    void Compress(const TBitmap& Source);
     std::string ClassName() const override { return "TJPEGImage"; }
 
 protected:

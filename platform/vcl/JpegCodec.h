@@ -13,8 +13,13 @@ public:
     using EInvalidGraphic::EInvalidGraphic;
 };
 
-// Compresses a 24-bit image (B,G,R rows, top-down): RGB input, libjpeg's defaults, the quality with
-// baseline tables (libjpeg limits it to 1..100), the floating-point DCT, rows handed over top-down.
+// Compresses width x height pixels: RGB input, libjpeg's defaults, the quality with baseline tables
+// (libjpeg limits it to 1..100), the floating-point DCT, rows handed over top-down. rows(context, y,
+// bgr) fills row y with B,G,R bytes and cannot fail.
+using TJpegRowSource = void (*)(const void* context, int32_t y, uint8_t* bgr) noexcept;
+std::vector<uint8_t> CompressJpeg(int32_t width, int32_t height, TJpegRowSource rows, const void* context,
+                                  int quality);
+// The same for a 24-bit image.
 std::vector<uint8_t> CompressJpeg(const TDibImage& image, int quality);
 
 // How a decoded image is laid out.

@@ -1,5 +1,6 @@
 // The pen: colour, width, style and mix mode.
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/GraphicsErrors.h"
 
 void TPen::SetColor(TColor Value) {
     if (FColor == Value) return;
@@ -29,7 +30,7 @@ void TPen::SetMode(TPenMode Value) {
 HPEN TPen::Handle() {
     if (!OwnedHandle()) {
         const HPEN pen = CreatePen(int(FStyle), FWidth, COLORREF(ColorToRGB(FColor)));
-        if (!pen) throw EOutOfResources("Out of system resources");
+        if (!pen) RaiseOutOfResources();
         SetOwnedHandle(pen);
     }
     return static_cast<HPEN>(OwnedHandle());

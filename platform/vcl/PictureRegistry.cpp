@@ -17,9 +17,11 @@ struct TFileFormats {
     std::vector<TFileFormat> Formats;
 };
 
+// Never destroyed: the codecs unregister their classes from library finalizers, which may run after
+// this library's static objects are gone.
 TFileFormats& FileFormats() {
-    static TFileFormats formats;
-    return formats;
+    static TFileFormats* const formats = new TFileFormats;
+    return *formats;
 }
 
 std::string FoldedExtension(const std::string& extension) {

@@ -23,17 +23,18 @@ TScreen::TScreen() {
 }
 
 const std::vector<std::string>& TScreen::Fonts() const {
+    // Never destroyed, like the screen itself: finalizers of other libraries may still ask.
     static std::once_flag built;
-    static std::vector<std::string> fonts;
+    static std::vector<std::string>* const fonts = new std::vector<std::string>;
     std::call_once(built, [] {
         const HDC screen = GetDC(nullptr);
-        EnumFontFamilies(screen, nullptr, CollectFamily, reinterpret_cast<intptr_t>(&fonts));
+        EnumFontFamilies(screen, nullptr, CollectFamily, reinterpret_cast<intptr_t>(fonts));
         ReleaseDC(nullptr, screen);
     });
-    return fonts;
+    return *fonts;
 }
 
 TScreen& Screen() {
-    static TScreen screen;
-    return screen;
+    static TScreen* const screen = new TScreen;
+    return *screen;
 }

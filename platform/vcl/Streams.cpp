@@ -26,12 +26,13 @@ int64_t TStream::Size() {
 void TStream::SetSize(int64_t) {}
 
 int64_t TStream::CopyFrom(TStream& Source, int64_t Count) {
+    if (Count < 0) return 0;
     if (Count == 0) {
         Source.SetPosition(0);
         Count = Source.Size();
     }
     constexpr int64_t ChunkBytes = 64 * 1024;
-    std::vector<uint8_t> chunk(size_t(std::min(std::max<int64_t>(Count, 0), ChunkBytes)));
+    std::vector<uint8_t> chunk(size_t(std::min(Count, ChunkBytes)));
     int64_t remaining = Count;
     while (remaining > 0) {
         const int64_t part = std::min(remaining, ChunkBytes);

@@ -8,7 +8,7 @@ namespace {
 
 struct SyntaxCase {
     const char* name;
-    const char* page;
+    const char* page;   // null: LongChain()
     int32_t number;
     int line;
     int column;   // -1: not checked
@@ -18,9 +18,16 @@ void PrintTo(const SyntaxCase& c, std::ostream* os) { *os << c.name; }
 
 class RejectsSyntax : public ::testing::TestWithParam<SyntaxCase> {};
 
+// A page of one expression with 100000 operators: it would make a tree too deep to run or to free.
+std::string LongChain() {
+    std::string page = "<%= 1";
+    for (int i = 0; i < 100000; ++i) page += " + 1";
+    return page + " %>";
+}
+
 TEST_P(RejectsSyntax, BeforeRunningAnything) {
     const SyntaxCase& c = GetParam();
-    const PageResult result = RunText(c.page);
+    const PageResult result = RunText(c.page ? std::string(c.page) : LongChain());
     ASSERT_TRUE(result.error);
     EXPECT_EQ(result.error->source, CompilationSource);
     EXPECT_EQ(result.error->number, c.number) << result.error->description;
@@ -51,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, RejectsSyntax, ::testing::Values(
     SyntaxCase{"UnclosedScriptBlock", "ab\n <% x = 1", ErrorNumber::SyntaxError, 2, 2},
     SyntaxCase{"ColumnsCountCharacters", "<% s = \"\xc3\xa9\xc3\xa9\" + + %>", ErrorNumber::ExpectedExpression, 1, 17},
     SyntaxCase{"DeepNestingRefused", "<%= ((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))))) %>",
-               ErrorNumber::OutOfStackSpace, 1, -1}));
+               ErrorNumber::OutOfStackSpace, 1, -1},
+    SyntaxCase{"EndlessOperatorChainRefused", nullptr, ErrorNumber::OutOfStackSpace, 1, -1}));
 
 TEST(Compilation, ReportHasThreeLinesWithColumn) {
     const PageResult result = RunText("<%\n  x = )\n%>");

@@ -110,6 +110,13 @@ INSTANTIATE_TEST_SUITE_P(Logic, Evaluates, ::testing::Values(
     ExpressionCase{"IsNull(Null Or False)", "True"},
     ExpressionCase{"IsNull(Not Null)", "True"}));
 
+TEST(LongExpressions, WithinTheNestingLimitRun) {
+    std::string sum = "0";
+    for (int i = 0; i < 500; ++i) sum += " + 1";
+    EXPECT_EQ(Eval(sum), "500");
+    EXPECT_EQ(Eval("((((((((((((((((((((1))))))))))))))))))))"), "1");
+}
+
 TEST(ExpressionErrors, AreTheLanguagesNumbers) {
     struct Case {
         const char* expression;

@@ -201,6 +201,11 @@ TEST_F(ObjectCalls, ReturnedObjectsCanBeCalledAndCompared) {
     EXPECT_EQ(Page("Set c = o.Child : Response.Write c.Text & (c Is o) & TypeName(c)"), "helloTrueObject");
 }
 
+TEST_F(ObjectCalls, NothingGivesTheReferenceBack) {
+    EXPECT_EQ(Page("Set o = Nothing\nResponse.Write (o Is Nothing)"), "True");
+    EXPECT_EQ(fake->References(), 1u);
+}
+
 TEST_F(ObjectCalls, ArraysGoInAsVariantArrays) {
     EXPECT_EQ(Page("Dim p(1, 2) : p(1, 2) = 9 : o.Take p"), "");
     ASSERT_EQ(fake->calls.size(), 1u);

@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Procedures, Runs, ::testing::Values(
     PageCase{"ByVal", "<% Sub Inc(ByVal v) : v = v + 1 : End Sub\nx = 1 : Inc x %><%= x %>", "1"},
     PageCase{"ParenthesisedArgumentByValue", "<% Sub Inc(v) : v = v + 1 : End Sub\nx = 1 : Inc (x) : Call Inc(x) %><%= x %>", "2"},
     PageCase{"ParenthesisedFirstArgument", "<% Sub Show(a, b) : Response.Write a & b : End Sub\nShow (1) + 1, 3 %>", "23"},
+    PageCase{"ParenthesisedFirstArgumentWithCall", "<% Sub Show(a, b) : Response.Write a & b : End Sub\nShow (Len(\"ab\")) + 1, 3 %>", "33"},
     PageCase{"ExitSub", "<% Sub S\nResponse.Write \"a\"\nExit Sub\nResponse.Write \"b\"\nEnd Sub\nS %>", "a"},
     PageCase{"ExitFunction", "<% Function F\nF = 1\nExit Function\nF = 2\nEnd Function %><%= F %>", "1"},
     PageCase{"LocalsShadowGlobals", "<% x = \"g\"\nSub S\nDim x : x = \"l\"\nEnd Sub\nS %><%= x %>", "g"},

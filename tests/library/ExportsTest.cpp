@@ -1,5 +1,6 @@
 #include "LibraryTestSupport.h"
 #include "painter/Painter.h"
+#include <thread>
 
 namespace {
 
@@ -106,6 +107,30 @@ TEST(Factory, Aggregation) {
     EXPECT_EQ(DllCanUnloadNow(), S_FALSE);
     outer.Inner->Release();
     factory->Release();
+    EXPECT_EQ(DllCanUnloadNow(), S_OK);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Exports, CountsStayExactUnderConcurrentUse) {
+    constexpr int Threads = 8;
+    constexpr int PerThread = 200;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < Threads; ++t) {
+        workers.emplace_back([] {
+            for (int i = 0; i < PerThread; ++i) {
+                IClassFactory* factory = nullptr;
+                DllGetClassObject(CLASS_Painter, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+                IDispatch* painter = nullptr;
+                factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&painter));
+                factory->Release();
+                painter->Release();
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
 }
 

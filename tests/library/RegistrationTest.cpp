@@ -1,5 +1,5 @@
 #include "LibraryTestSupport.h"
-#include "RegistryTestSupport.h"
+#include "../platform/ole/RegistryTestSupport.h"
 #include "platform/ole/TypeLibRegistry.h"
 #include <climits>
 #include <cstdlib>

@@ -65,7 +65,8 @@ TEST(TypeLibrary, RefusesDamagedDescriptions) {
     itf.Funcs = funcs;
     TTypeLibDesc wrongTypes = *VtTypeLibrary;
     wrongTypes.Interfaces = &itf;
-    for (const TTypeLibDesc* desc : std::initializer_list<const TTypeLibDesc*>{&badMagic, &badVersion, &wrongTypes, nullptr}) {
+    const TTypeLibDesc* const damaged[] = {&badMagic, &badVersion, &wrongTypes, nullptr};
+    for (const TTypeLibDesc* desc : damaged) {
         ITypeLib* lib = nullptr;
         EXPECT_EQ(LoadTypeLibFromDescription(desc, &lib), TYPE_E_CANTLOADLIBRARY);
     }

@@ -2,7 +2,6 @@
 // byte road returns, and the description of a failed call.
 #pragma once
 #include "PainterFixture.h"
-#include "platform/vcl/PictureFormats.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,12 +46,11 @@ inline uint32_t LittleEndian32(const std::vector<uint8_t>& b, size_t at) {
 }
 inline uint16_t BmpBitsPerPixel(const std::vector<uint8_t>& bmp) { return uint16_t(bmp.at(28) | bmp.at(29) << 8); }
 
-// A new empty folder for the test, removed afterwards; the picture loader's formats registered.
+// A new empty folder for the test, removed afterwards. The picture loader's formats are those the
+// library's start-up registered.
 class ImageFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TPicture::RegisterPlatformFormats();
-        RegisterPictureFormats();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         FFolder = std::filesystem::path(::testing::TempDir()) /
                   ("vt-" + std::string(info->test_suite_name()) + "-" + info->name());

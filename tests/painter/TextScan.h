@@ -24,7 +24,8 @@ inline std::ostream& operator<<(std::ostream& out, const InkBox& box) {
 
 // The pixels from (1, 1) to (width, height) that are (or, with `other`, are not) `colour`. Row and
 // column 0 stay out: PixelColor reads the pen position's there.
-inline InkBox ScanFor(IPainter* p, int32_t width, int32_t height, const std::string& colour, bool other = false) {
+inline InkBox ScanFor(IPainter* p, int32_t width, int32_t height, const std::string& colour,
+                      bool other = false) {
     InkBox box;
     for (int32_t y = 1; y < height; ++y)
         for (int32_t x = 1; x < width; ++x)
@@ -76,8 +77,8 @@ inline std::string FontColorOf(IPainter* p) {
 
 // Textout with every optional argument as given; Omitted() for the VARIANTs and 0 for the integers
 // stand for "not given".
-inline HRESULT WriteText(IPainter* p, const std::string& text, const OleVariant& color, int32_t size, int32_t x,
-                         int32_t y, const OleVariant& style) {
+inline HRESULT WriteText(IPainter* p, const std::string& text, const OleVariant& color, int32_t size,
+                         int32_t x, int32_t y, const OleVariant& style) {
     OleString t(text);
     return p->Textout(t.Get(), color.Get(), size, x, y, style.Get());
 }

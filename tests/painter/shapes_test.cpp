@@ -539,9 +539,19 @@ TEST_F(PainterShapes, ExtremeCoordinatesAreNoFailures) {
         {"degenerate Pie", [&] { return p->Pie(5, 5, 6, 6, 5, 5, 5, 5); }},
         {"negative RoundRect corners", [&] { return p->RoundRect(2, 2, 20, 20, -5, small); }},
     };
+    ASSERT_EQ(p->Set_PenColor(Text("#102030").Get()), S_OK);
+    ASSERT_EQ(p->Set_BrushColor(Text("#405060").Get()), S_OK);
+    ASSERT_EQ(p->Set_BrushStyle(Text("bsCross").Get()), S_OK);
     for (const auto& [label, call] : calls) EXPECT_EQ(call(), S_OK) << label;
     EXPECT_EQ(WidthOf(p.Get()), 30);
     EXPECT_EQ(HeightOf(p.Get()), 24);
+    EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_PenColor(r); }), "#102030");
+    EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_BrushColor(r); }), "#405060");
+    EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_BrushStyle(r); }), "bsCross");
+    EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_PenMode(r); }), "pmCopy");
+    int32_t width = 0;
+    ASSERT_EQ(p->Get_PenWidth(&width), S_OK);
+    EXPECT_EQ(width, 1);
 }
 
 TEST_F(PainterShapes, WidePenAndHugeWidthStillSucceed) {
@@ -599,6 +609,17 @@ TEST_F(PainterShapes, SetCanvasColorWithClearBrushLeavesItClearAndWhite) {
     EXPECT_EQ(PixelAt(p.Get(), 10, 10), "#FF0000");
 }
 
+TEST_F(PainterShapes, SetCanvasColorIsAPlainFillWhateverThePenAndCopyMode) {
+    ASSERT_EQ(p->Set_PenMode(Text("pmNot").Get()), S_OK);
+    ASSERT_EQ(p->Set_PenStyle(Text("psClear").Get()), S_OK);
+    ASSERT_EQ(p->Set_CopyMode(Text("cmBlackness").Get()), S_OK);
+    ASSERT_EQ(p->Set_PixelColor(4, 4, Text("red").Get()), S_OK);
+    ASSERT_EQ(p->SetCanvasColor(Text("#336699").Get()), S_OK);
+    for (const std::string& pixel : Take()) EXPECT_EQ(pixel, "#336699");
+    EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_PenMode(r); }), "pmNot");
+    EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_CopyMode(r); }), "cmBlackness");
+}
+
 TEST_F(PainterShapes, SetCanvasColorTakesNumbersAndEmptyAsBlack) {
     for (const OleVariant& value : std::vector<OleVariant>{Int(255), Empty(), Text("nosuch")}) {
         ASSERT_EQ(p->SetCanvasColor(Text("white").Get()), S_OK);
@@ -607,28 +628,38 @@ TEST_F(PainterShapes, SetCanvasColorTakesNumbersAndEmptyAsBlack) {
     }
 }
 
-TEST_F(PainterShapes, SetCanvasColorFailuresChangeNothing) {
+TEST_F(PainterShapes, SetCanvasColorFailuresLeaveTheImage) {
     ASSERT_EQ(p->Set_PixelColor(5, 5, Text("red").Get()), S_OK);
+    struct Case {
+        OleVariant Value;
+        std::string Message;
+        bool BrushMadeSolid;   // a value with a text form fails after the brush was made solid
+    };
     for (const char* style : {"bsClear", "bsSolid", "bsCross"}) {
-        ASSERT_EQ(p->Set_BrushStyle(Text(style).Get()), S_OK);
-        ASSERT_EQ(p->Set_BrushColor(Text("teal").Get()), S_OK);
-        ASSERT_EQ(p->Set_BrushStyle(Text(style).Get()), S_OK);
-        const std::string brushColor = ReadText([&](VARIANT* r) { return p->Get_BrushColor(r); });
-        const Snapshot before = Take();
-        const std::vector<std::pair<OleVariant, std::string>> cases = {
-            {Text("#XYZ"), "Catastrophic failure"},
-            {Text("#"), "Catastrophic failure"},
-            {Null(), "Could not convert variant of type (Null) into type (String)"},
-            {Matrix({{1, 2}, {3, 4}}), "Could not convert variant of type (Array Variant) into type (String)"},
-        };
-        for (const auto& [value, message] : cases) {
+        const std::vector<Case> cases = [] {
+            std::vector<Case> list;
+            list.push_back({Text("#XYZ"), "Catastrophic failure", true});
+            list.push_back({Text("#"), "Catastrophic failure", true});
+            list.push_back({Null(), "Could not convert variant of type (Null) into type (String)", false});
+            list.push_back({Matrix({{1, 2}, {3, 4}}),
+                            "Could not convert variant of type (Array Variant) into type (String)", false});
+            return list;
+        }();
+        for (const Case& c : cases) {
+            ASSERT_EQ(p->Set_BrushStyle(Text(style).Get()), S_OK);
+            ASSERT_EQ(p->Set_BrushColor(Text("teal").Get()), S_OK);
+            ASSERT_EQ(p->Set_BrushStyle(Text(style).Get()), S_OK);
+            const std::string brushColor = ReadText([&](VARIANT* r) { return p->Get_BrushColor(r); });
+            const Snapshot before = Take();
             SetErrorInfo(0, nullptr);
-            ExpectFailure(p->SetCanvasColor(value.Get()), message);
-            // A failed fill leaves the brush exactly as it was, its style included.
-            EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_BrushStyle(r); }), style) << message;
-            EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_BrushColor(r); }), brushColor);
+            ExpectFailure(p->SetCanvasColor(c.Value.Get()), c.Message);
+            EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_BrushStyle(r); }),
+                      c.BrushMadeSolid ? "bsSolid" : style)
+                << c.Message;
+            if (std::string(style) != "bsClear" || !c.BrushMadeSolid)
+                EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_BrushColor(r); }), brushColor);
+            EXPECT_TRUE(ChangesSince(before).empty()) << style << " " << c.Message;
         }
-        EXPECT_TRUE(ChangesSince(before).empty()) << style;
     }
 }
 

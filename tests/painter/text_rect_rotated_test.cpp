@@ -10,7 +10,8 @@ protected:
         ASSERT_EQ(p->Set_BrushColor(Text(colour).Get()), S_OK);
         ASSERT_EQ(p->FillRect(Int(0).Get(), 0, 220, 160), S_OK);
     }
-    HRESULT WriteRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x, int32_t y, const std::string& text) {
+    HRESULT WriteRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x, int32_t y,
+                      const std::string& text) {
         OleString t(text);
         return p->WriteRectText(x1, y1, x2, y2, x, y, t.Get());
     }
@@ -140,7 +141,8 @@ TEST_F(PainterTextTest, WidthsAddUpAndHeightsAreTheCellHeight) {
     EXPECT_EQ(TextWidthOf(p.Get(), "ab"), TextWidthOf(p.Get(), "a") + TextWidthOf(p.Get(), "b"));
     const int32_t height = TextHeightOf(p.Get(), "x");
     EXPECT_GT(height, 0);
-    for (const char* text : {"Ag", "|", ".", "\xC3\x89\xE2\x82\xAC"}) EXPECT_EQ(TextHeightOf(p.Get(), text), height);
+    for (const char* text : {"Ag", "|", ".", "\xC3\x89\xE2\x82\xAC"})
+        EXPECT_EQ(TextHeightOf(p.Get(), text), height);
     ASSERT_EQ(p->Set_FontSize(24), S_OK);
     EXPECT_GT(TextHeightOf(p.Get(), "x"), height);
 }

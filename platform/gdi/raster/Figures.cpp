@@ -144,8 +144,9 @@ void DrawRoundedFigure(DeviceContext& dc, const Box64& box, int64_t cornerWidth,
     Figure f(dc);
     const bool ellipse = cornerWidth == box.X1 - box.X0 && cornerHeight == box.Y1 - box.Y0;
     if (f.nullPen) {
-        // Without a pen the figure is one pixel smaller in width and height.
-        const Box64 smaller{box.X0, box.Y0, box.X1 - 1, box.Y1 - 1};
+        // Without a pen a rectangle, rounded or not, is one pixel smaller in width and height; an
+        // ellipse keeps its size.
+        const Box64 smaller = ellipse ? box : Box64{box.X0, box.Y0, box.X1 - 1, box.Y1 - 1};
         if (smaller.Empty()) return;
         const RoundedBox shape = ellipse ? RoundedBox::Ellipse(smaller) : RoundedBox(smaller, cornerWidth, cornerHeight);
         ForEachRow(smaller, f.clip, [&](int64_t y) {
@@ -199,7 +200,7 @@ void DrawEllipsePart(DeviceContext& dc, const Box64& box, Point64 startRay, Poin
     Figure f(dc);
     const bool filled = part == ArcPart::Chord || part == ArcPart::Pie;
     const bool drawsPen = !f.nullPen && f.pen.Visible;
-    const Box64 centreBox = f.nullPen ? Box64{box.X0, box.Y0, box.X1 - 1, box.Y1 - 1} : PenCentreBox(box, f.pen);
+    const Box64 centreBox = f.nullPen ? box : PenCentreBox(box, f.pen);
     if (centreBox.Empty()) return;
     const Outline outline = OutlineOf(centreBox, 0, 0, f.nullPen ? 1 : f.pen.Width, true);
     const ArcRange arc(outline.Inner, startRay, endRay);
@@ -216,7 +217,7 @@ void DrawEllipsePart(DeviceContext& dc, const Box64& box, Point64 startRay, Poin
             if (auto run = outline.Outer.RunAt(y))
                 RunMinusHole(*run, outline.Inner.InteriorAt(y), [&](int64_t a, int64_t b) {
                     for (int64_t x = std::max(a, f.clip.X0); x <= std::min(b, f.clip.X1 - 1); ++x)
-                        if (outerArc.Contains(x, y)) {
+                        if (outerArc.Contains(x, y) || (part == ArcPart::Chord && arc.BeyondChord(x, y))) {
                             arcPixels.push_back({x, y});
                             penSpans.Add(y, x, x + 1);
                         }
@@ -247,27 +248,23 @@ void DrawEllipsePart(DeviceContext& dc, const Box64& box, Point64 startRay, Poin
             for (int64_t x = area.X0; x < area.X1; ++x)
                 if (!pen.Has(x, y) && inFill(x, y)) fill.Set(y, x, x + 1);
         });
-        // Where the pen does not close the fill off (near the ends of a short chord), the fill gives way,
-        // so none of it touches the outside.
+        // Where the pen leaves the fill open (the ends of a short chord meet the ring by rounding),
+        // the fill's pixel at the opening joins the pen, so no fill touches the outside.
         if (!f.nullPen) {
-            const Box64 visible = area;
-            auto open = [&](int64_t x, int64_t y) {
-                if (!fill.Has(x, y)) return false;
-                const int64_t near[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-                for (const auto& q : near) {
-                    const bool beyondView = !f.clip.Contains(q[0], q[1]);
-                    if (!beyondView && !fill.Has(q[0], q[1]) && !pen.Has(q[0], q[1])) return true;
-                }
-                return false;
-            };
-            for (bool changed = true; changed;) {
-                changed = false;
-                for (int64_t y = visible.Y0; y < visible.Y1; ++y)
-                    for (int64_t x = visible.X0; x < visible.X1; ++x)
-                        if (open(x, y)) {
-                            fill.Clear(x, y);
-                            changed = true;
+            std::vector<Point64> openings;
+            for (int64_t y = area.Y0; y < area.Y1; ++y)
+                for (int64_t x = area.X0; x < area.X1; ++x) {
+                    if (!fill.Has(x, y)) continue;
+                    const int64_t near[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+                    for (const auto& q : near)
+                        if (f.clip.Contains(q[0], q[1]) && !fill.Has(q[0], q[1]) && !pen.Has(q[0], q[1])) {
+                            openings.push_back({x, y});
+                            break;
                         }
+                }
+            for (const Point64& p : openings) {
+                fill.Clear(p.X, p.Y);
+                if (drawsPen) penSpans.Add(p.Y, p.X, p.X + 1);
             }
         }
         ForEachRow(area, f.clip, [&](int64_t y) {

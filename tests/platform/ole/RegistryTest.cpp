@@ -140,3 +140,16 @@ TEST(RegistryFileName, HostSettingThenEnvironmentThenHome) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Registry, OversizedFilesAreRefused) {
+    std::string content = "vtplatform-registry 1\n[A]\n";
+    content += std::string(17 * 1024 * 1024, '\n');
+    Temp.Write(content);
+    EXPECT_FALSE(RegKeyExists("A"));
+    EXPECT_NE(RegSetStringValue("B", "", "x"), ERROR_SUCCESS);
+    EXPECT_EQ(std::filesystem::file_size(Temp.File), content.size()) << "left untouched";
+}
+
+}  // namespace

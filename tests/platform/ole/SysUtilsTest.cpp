@@ -18,7 +18,8 @@ TEST(StrToInt, ReadsDecimalAndHexadecimal) {
 TEST(StrToInt, RejectsEverythingElseWithTheMessage) {
     const char* const cases[] = {"",      " ",      "abc",        "12 ",        "1.5",  "1e3", "--1",
                                  "$",     "0x",     "$G1",        "2147483648", "-2147483649",
-                                 "$80000000", "&HFF", "12a",      "- 1"};
+                                 "$80000000", "&HFF", "12a",      "- 1",
+                                 "\004FF", "\x10x1", "0xG", "\x06"};
     for (const char* text : cases) {
         try {
             StrToInt(text);

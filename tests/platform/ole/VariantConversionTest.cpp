@@ -186,6 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TFailureCase{"PascalHex", Text("$FF"), CastMessage("OleStr")},
                     TFailureCase{"EmptyHex", Text("&H"), CastMessage("OleStr")},
                     TFailureCase{"BadHex", Text("&HFG"), CastMessage("OleStr")},
+                    TFailureCase{"HexLookalikePrefix", Text("\006HFF"), CastMessage("OleStr")},
+                    TFailureCase{"HexLookalikeDigits", Text("&H\x01\x02"), CastMessage("OleStr")},
                     TFailureCase{"Null", Owned(MakeVariant(VT_NULL)), CastMessage("Null")},
                     TFailureCase{"Error", Owned(MakeOmittedMarker()), CastMessage("Error")},
                     TFailureCase{"Dispatch", Owned(MakeVariant(VT_DISPATCH)), CastMessage("Dispatch")},

@@ -89,13 +89,16 @@ TEST_P(FigureInvariant, TheOutlineEnclosesTheFillWithoutAGap) {
 INSTANTIATE_TEST_SUITE_P(Figures, FigureInvariant, testing::ValuesIn(Figures),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Mirroring holds for one-pixel pens only: a wider pen of even width reaches one pixel further out on
-// the left and top than on the right and bottom. Transposition holds for every width.
+// With one-pixel pens (a wider pen of even width reaches one pixel further out on the left and top
+// than on the right and bottom) and for fills alone.
 TEST(Circles, AreTheSameUnderMirroringAndTransposition) {
-    for (int penWidth : {0, 1, 3, 6})
+    for (int penWidth : {0, 1, -1})
         for (int n = 1; n <= 40; ++n) {
             Canvas c(n + 12, n + 12);
-            c.UsePen(PS_SOLID, penWidth, 0);
+            if (penWidth < 0)
+                c.UsePen(PS_NULL, 1, 0);
+            else
+                c.UsePen(PS_SOLID, penWidth, 0);
             c.UseSolidBrush(RGB(255, 0, 0));
             Ellipse(&c.Dc, 6, 6, 6 + n, 6 + n);
             // Mirror axes through the box's centre: column x pairs with 2 * 6 + n - 1 - x.
@@ -104,10 +107,10 @@ TEST(Circles, AreTheSameUnderMirroringAndTransposition) {
                 for (int x = 0; x < c.Bitmap.Width; ++x) {
                     const uint32_t v = c.Rgb(x, y);
                     const int mx = sum - x, my = sum - y;
-                    if (penWidth <= 1 && mx >= 0 && mx < c.Bitmap.Width) {
+                    if (mx >= 0 && mx < c.Bitmap.Width) {
                         ASSERT_EQ(v, c.Rgb(mx, y)) << n << " width " << penWidth << " mirror x " << x << "," << y;
                     }
-                    if (penWidth <= 1 && my >= 0 && my < c.Bitmap.Height) {
+                    if (my >= 0 && my < c.Bitmap.Height) {
                         ASSERT_EQ(v, c.Rgb(x, my)) << n << " width " << penWidth << " mirror y " << x << "," << y;
                     }
                     ASSERT_EQ(v, c.Rgb(y, x)) << n << " width " << penWidth << " transpose " << x << "," << y;

@@ -26,31 +26,31 @@ public:
     std::vector<uint8_t> Bytes;
 };
 
-struct TestFontSpec {
+struct TestFontLayout {
     uint16_t Platform = 3, Encoding = 1;   // 3,1: Unicode; 3,0: symbol
-    uint16_t Code = 'A';                  // the code that reaches glyph 1
+    uint16_t Code = 'A';                   // the code that reaches glyph 1
 };
 
-inline std::vector<uint8_t> BuildTestFont(const TestFontSpec& spec) {
+inline std::vector<uint8_t> BuildTestFont(const TestFontLayout& layout) {
     std::map<std::string, std::vector<uint8_t>> tables;
     {
         FontBytes head;
         head.U32(0x00010000);
         head.U32(0x00010000);
-        head.U32(0);             // checksum adjustment
-        head.U32(0x5F0F3CF5);    // magic
-        head.U16(0);             // flags
-        head.U16(1000);          // units per em
-        head.Zeros(16);          // created, modified
-        head.U16(0);             // xMin
-        head.U16(0);             // yMin
-        head.U16(500);           // xMax
-        head.U16(700);           // yMax
-        head.U16(0);             // mac style
-        head.U16(8);             // lowest readable size
-        head.U16(2);             // direction hint
-        head.U16(0);             // short offsets in loca
-        head.U16(0);             // glyph data format
+        head.U32(0);            // checksum adjustment
+        head.U32(0x5F0F3CF5);   // magic
+        head.U16(0);            // flags
+        head.U16(1000);         // units per em
+        head.Zeros(16);         // created, modified
+        head.U16(0);            // xMin
+        head.U16(0);            // yMin
+        head.U16(500);          // xMax
+        head.U16(700);          // yMax
+        head.U16(0);            // mac style
+        head.U16(8);            // lowest readable size
+        head.U16(2);            // direction hint
+        head.U16(0);            // short offsets in loca
+        head.U16(0);            // glyph data format
         tables["head"] = head.Bytes;
     }
     {
@@ -67,8 +67,8 @@ inline std::vector<uint8_t> BuildTestFont(const TestFontSpec& spec) {
         hhea.U16(0);
         hhea.U16(0);
         hhea.Zeros(8);
-        hhea.U16(0);     // metric data format
-        hhea.U16(2);     // advance widths
+        hhea.U16(0);   // metric data format
+        hhea.U16(2);   // advance widths
         tables["hhea"] = hhea.Bytes;
     }
     {
@@ -87,23 +87,23 @@ inline std::vector<uint8_t> BuildTestFont(const TestFontSpec& spec) {
         FontBytes cmap;
         cmap.U16(0);
         cmap.U16(1);
-        cmap.U16(spec.Platform);
-        cmap.U16(spec.Encoding);
+        cmap.U16(layout.Platform);
+        cmap.U16(layout.Encoding);
         cmap.U32(12);
         // Format 4, two segments: the code alone, and the closing 0xFFFF.
         cmap.U16(4);
         cmap.U16(32);   // length
         cmap.U16(0);
-        cmap.U16(4);    // segments x 2
+        cmap.U16(4);   // segments x 2
         cmap.U16(4);
         cmap.U16(1);
         cmap.U16(0);
-        cmap.U16(spec.Code);   // end codes
+        cmap.U16(layout.Code);   // end codes
         cmap.U16(0xFFFF);
-        cmap.U16(0);           // reserved
-        cmap.U16(spec.Code);   // start codes
+        cmap.U16(0);             // reserved
+        cmap.U16(layout.Code);   // start codes
         cmap.U16(0xFFFF);
-        cmap.U16(uint16_t(1 - spec.Code));   // deltas
+        cmap.U16(uint16_t(1 - layout.Code));   // deltas
         cmap.U16(1);
         cmap.U16(0);   // range offsets
         cmap.U16(0);
@@ -124,8 +124,8 @@ inline std::vector<uint8_t> BuildTestFont(const TestFontSpec& spec) {
         glyf.U16(0);
         glyf.U16(500);
         glyf.U16(700);
-        glyf.U16(3);   // last point of the contour
-        glyf.U16(0);   // no instructions
+        glyf.U16(3);                                           // last point of the contour
+        glyf.U16(0);                                           // no instructions
         for (int i = 0; i < 4; ++i) glyf.Bytes.push_back(1);   // on-curve, 16-bit coordinates
         for (int dx : {0, 500, 0, -500}) glyf.U16(uint16_t(dx));
         for (int dy : {0, 0, 700, 0}) glyf.U16(uint16_t(dy));
@@ -175,13 +175,14 @@ inline std::vector<uint8_t> BuildTestFont(const TestFontSpec& spec) {
 // The font written to a temporary file, removed with the object.
 class TestFontFile {
 public:
-    explicit TestFontFile(const TestFontSpec& spec) {
+    explicit TestFontFile(const TestFontLayout& layout) {
         char name[] = "/tmp/vt-text-font-XXXXXX";
         const int fd = mkstemp(name);
         if (fd >= 0) close(fd);
         Path = name;
-        const std::vector<uint8_t> bytes = BuildTestFont(spec);
-        std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const std::vector<uint8_t> bytes = BuildTestFont(layout);
+        std::ofstream(Path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     ~TestFontFile() { std::remove(Path.c_str()); }
     TestFontFile(const TestFontFile&) = delete;

@@ -16,7 +16,7 @@ constexpr COLORREF Red = RGB(255, 0, 0);
 constexpr COLORREF Blue = RGB(0, 0, 255);
 constexpr COLORREF Green = RGB(0, 160, 0);
 
-struct FontSpec {
+struct FontRequest {
     LONG Height = -16;
     const char* Face = "Liberation Sans";
     LONG Weight = FW_NORMAL;
@@ -25,16 +25,16 @@ struct FontSpec {
     BYTE CharSet = DEFAULT_CHARSET;
 };
 
-inline std::unique_ptr<GdiFont> MakeFont(const FontSpec& spec) {
+inline std::unique_ptr<GdiFont> MakeFont(const FontRequest& request) {
     LOGFONT description{};
-    description.lfHeight = spec.Height;
-    description.lfWeight = spec.Weight;
-    description.lfItalic = spec.Italic;
-    description.lfUnderline = spec.Underline;
-    description.lfStrikeOut = spec.StrikeOut;
-    description.lfEscapement = description.lfOrientation = spec.Escapement;
-    description.lfCharSet = spec.CharSet;
-    std::strncpy(description.lfFaceName, spec.Face, LF_FACESIZE - 1);
+    description.lfHeight = request.Height;
+    description.lfWeight = request.Weight;
+    description.lfItalic = request.Italic;
+    description.lfUnderline = request.Underline;
+    description.lfStrikeOut = request.StrikeOut;
+    description.lfEscapement = description.lfOrientation = request.Escapement;
+    description.lfCharSet = request.CharSet;
+    std::strncpy(description.lfFaceName, request.Face, LF_FACESIZE - 1);
     return std::unique_ptr<GdiFont>(CreateFontIndirect(&description));
 }
 
@@ -44,7 +44,7 @@ struct Page {
     DeviceContext Dc;
     std::unique_ptr<GdiFont> Font;
 
-    Page(int32_t width, int32_t height, COLORREF background = White, const FontSpec& spec = {}) {
+    Page(int32_t width, int32_t height, COLORREF background = White, const FontRequest& request = {}) {
         Bitmap.Width = width;
         Bitmap.Height = height;
         Bitmap.BitsPerPixel = 24;
@@ -54,12 +54,12 @@ struct Page {
         Dc.Bitmap = &Bitmap;
         Dc.BkMode = TRANSPARENT;
         Dc.TextColor = Black;
-        UseFont(spec);
+        UseFont(request);
     }
     Page(const Page&) = delete;
 
-    void UseFont(const FontSpec& spec) {
-        Font = MakeFont(spec);
+    void UseFont(const FontRequest& request) {
+        Font = MakeFont(request);
         Dc.Font = Font.get();
     }
     COLORREF At(int32_t x, int32_t y) const {

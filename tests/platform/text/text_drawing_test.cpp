@@ -6,7 +6,7 @@ namespace {
 
 struct DrawCase {
     const char* Name;
-    FontSpec Font;
+    FontRequest Font;
     const char* Text;
 };
 
@@ -140,6 +140,16 @@ TEST(TextClipping, OpaqueAndClippedTogetherStayInsideTheRectangle) {
     EXPECT_EQ(CountOf(page, Red, inside), 0u);
 }
 
+TEST(TextClipping, AnEmptyOrOutsideRectangleClipsEverything) {
+    for (RECT rect : {RECT{30, 10, 30, 40}, RECT{5, 20, 90, 20}, RECT{-100, -100, -10, -10}, RECT{500, 5, 900, 40}}) {
+        Page page(200, 50, Red);
+        page.Dc.BkMode = OPAQUE;
+        page.Dc.BkColor = Blue;
+        ASSERT_TRUE(page.Draw(10, 10, "Nothing shows", ETO_CLIPPED | ETO_OPAQUE, &rect));
+        EXPECT_EQ(ColoursOf(page), (std::set<COLORREF>{Red}));
+    }
+}
+
 TEST(TextClipping, FlagsWithoutEffectDrawAsPlainText) {
     const std::string text = "Same pixels";
     Page plain(200, 40);
@@ -168,7 +178,7 @@ TEST(TextMixMode, TextIgnoresThePensMixMode) {
 
 TEST(TextLines, UnderlineAndStrikeOutSpanTheTextWidth) {
     struct LineCase {
-        FontSpec Font;
+        FontRequest Font;
         double LowestFraction, HighestFraction;   // where the line may lie, as a fraction of the cell
     };
     for (const LineCase& c : {LineCase{{.Height = -40, .Underline = true}, 0.7, 1.0},

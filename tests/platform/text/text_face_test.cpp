@@ -47,7 +47,7 @@ TEST(FaceCache, UnreadableFilesGiveNoFace) {
 
 struct MapCase {
     const char* Name;
-    TestFontSpec Font;
+    TestFontLayout Font;
     char32_t CodePoint;
     bool Symbol;
     uint32_t Glyph;
@@ -64,9 +64,9 @@ TEST_P(CharacterMaps, CodePointsReachTheirGlyphs) {
     EXPECT_EQ(text::GlyphIndex(*face, c.CodePoint, c.Symbol), c.Glyph);
 }
 
-constexpr TestFontSpec UnicodeFont{3, 1, 'A'};
-constexpr TestFontSpec SymbolFont{3, 0, 0xF041};
-constexpr TestFontSpec HighSymbolFont{3, 0, 0x0141};
+constexpr TestFontLayout UnicodeFont{3, 1, 'A'};
+constexpr TestFontLayout SymbolFont{3, 0, 0xF041};
+constexpr TestFontLayout HighSymbolFont{3, 0, 0x0141};
 
 INSTANTIATE_TEST_SUITE_P(
     Maps, CharacterMaps,
@@ -112,21 +112,21 @@ TEST_P(RenderedGlyphs, TheRectangleGlyphHasItsExactSize) {
         // An upright rectangle covers its whole image.
         for (int32_t y = 0; y < image->Rows; ++y)
             for (int32_t x = 0; x < image->Width; ++x)
-                ASSERT_TRUE((image->Bits[size_t(y) * image->Pitch + x / 8] >> (7 - x % 8)) & 1) << x << "," << y;
+                ASSERT_TRUE((image->Bits[size_t(y) * image->Pitch + x / 8] >> (7 - x % 8)) & 1)
+                    << x << "," << y;
     }
     EXPECT_EQ(text::RenderedGlyph(*face, style, 1), image);   // the second time from the cache
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, RenderedGlyphs,
-    ::testing::Values(RenderCase{"Upright", 100, 0, false, 0, {0, 70, 50, 70}},
-                      RenderCase{"Quarter", 100, 0, false, 900, {-70, 50, 70, 50}},
-                      RenderCase{"Half", 100, 0, false, 1800, {-50, 0, 50, 70}},
-                      RenderCase{"ThreeQuarters", 100, 0, false, 2700, {0, 0, 70, 50}},
-                      RenderCase{"Bold", 100, 4, false, 0, {0, 74, 54, 74}},
-                      RenderCase{"Slanted", 100, 0, true, 0, {0, 70, 64, 70}},
-                      RenderCase{"Small", 10, 0, false, 0, {0, 7, 5, 7}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Styles, RenderedGlyphs,
+                         ::testing::Values(RenderCase{"Upright", 100, 0, false, 0, {0, 70, 50, 70}},
+                                           RenderCase{"Quarter", 100, 0, false, 900, {-70, 50, 70, 50}},
+                                           RenderCase{"Half", 100, 0, false, 1800, {-50, 0, 50, 70}},
+                                           RenderCase{"ThreeQuarters", 100, 0, false, 2700, {0, 0, 70, 50}},
+                                           RenderCase{"Bold", 100, 4, false, 0, {0, 74, 54, 74}},
+                                           RenderCase{"Slanted", 100, 0, true, 0, {0, 70, 64, 70}},
+                                           RenderCase{"Small", 10, 0, false, 0, {0, 7, 5, 7}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ScaledMetrics, FollowTheHeightRuleInExactArithmetic) {
     text::DesignMetrics design;
@@ -137,8 +137,8 @@ TEST(ScaledMetrics, FollowTheHeightRuleInExactArithmetic) {
         LONG Height;
         int64_t PixelsPerEm, Ascent, Descent;
     };
-    for (const Case& c : {Case{-100, 100, 80, 20}, Case{100, 100, 80, 20}, Case{0, 12, 10, 2}, Case{-13, 13, 10, 3},
-                          Case{INT32_MIN, int64_t(1) << 31, 1717986918, 429496730},
+    for (const Case& c : {Case{-100, 100, 80, 20}, Case{100, 100, 80, 20}, Case{0, 12, 10, 2},
+                          Case{-13, 13, 10, 3}, Case{INT32_MIN, int64_t(1) << 31, 1717986918, 429496730},
                           Case{INT32_MAX, INT32_MAX, 1717986918, 429496729}}) {
         const text::FontMetrics m = text::ScaleMetrics(design, c.Height);
         EXPECT_EQ(m.PixelsPerEm, c.PixelsPerEm) << c.Height;

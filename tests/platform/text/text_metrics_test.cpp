@@ -47,7 +47,7 @@ TEST(HeightRule, MetricsScaleExactlyBeyondTheRasterisingLimit) {
 
 struct ExtentCase {
     const char* Name;
-    FontSpec Font;
+    FontRequest Font;
 };
 
 class Extents : public ::testing::TestWithParam<ExtentCase> {};

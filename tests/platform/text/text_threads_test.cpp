@@ -7,7 +7,7 @@ namespace texttest {
 namespace {
 
 struct Job {
-    FontSpec Font;
+    FontRequest Font;
     std::string Text;
 };
 

@@ -39,6 +39,7 @@ TEST(BitmapSize, AZeroSideEmptiesTheBitmap) {
     EXPECT_EQ(bitmap.Width(), 0);
     EXPECT_EQ(bitmap.Height(), 4);
     EXPECT_EQ(bitmap.Handle(), nullptr);
+    EXPECT_EQ(bitmap.Canvas().ClipRect(), (TRect{0, 0, 0, 0})) << "an empty bitmap has nothing to draw on";
 }
 
 TEST(BitmapSize, ResizeKeepsTheTopLeftAndWhitensTheRest) {
@@ -334,6 +335,60 @@ TEST(BitmapDraw, DrawsAtItsOwnSizeThroughTheCopyMode) {
     TBitmap empty;
     target.Canvas().Draw(3, 3, empty);   // nothing at all
     EXPECT_EQ(PixelAt(target, 3, 3), clWhite);
+}
+
+}  // namespace
+
+namespace {
+
+// Restores the real screen's depth whatever the test does.
+class SimulatedScreen : public testing::Test {
+protected:
+    ~SimulatedScreen() override { SetScreenBitsPerPixelForTesting(24); }
+};
+
+TEST_F(SimulatedScreen, DeviceBitmapsFollowTheScreensDepth) {
+    const struct {
+        int Bits;
+        TPixelFormat RowFormat;
+        std::vector<TColor> Colors;
+    } cases[] = {{8, pf8bit, {clWhite, clBlack, clRed, clBlue}},
+                 {32, pf32bit, {clWhite, TColor(0x123456), clRed}},
+                 {1, pf1bit, {clWhite, clBlack}}};
+    for (const auto& c : cases) {
+        SetScreenBitsPerPixelForTesting(c.Bits);
+        TBitmap bitmap;
+        bitmap.SetSize(int32_t(c.Colors.size()), 2);
+        EXPECT_EQ(bitmap.PixelFormat(), pfDevice) << c.Bits;
+        EXPECT_EQ(bitmap.Canvas().Pixels(0, 1), clWhite) << c.Bits;
+        for (size_t x = 0; x < c.Colors.size(); ++x) bitmap.Canvas().SetPixels(int32_t(x), 0, c.Colors[x]);
+        bitmap.ScanLine(0);
+        EXPECT_EQ(bitmap.PixelFormat(), c.RowFormat) << c.Bits;
+        for (size_t x = 0; x < c.Colors.size(); ++x)
+            EXPECT_EQ(bitmap.Canvas().Pixels(int32_t(x), 0), c.Colors[x]) << c.Bits << " at " << x;
+        bitmap.SetPixelFormat(pfDevice);
+        for (size_t x = 0; x < c.Colors.size(); ++x)
+            EXPECT_EQ(bitmap.Canvas().Pixels(int32_t(x), 0), c.Colors[x]) << c.Bits << " back at " << x;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BitmapAssign, AnEmptyTemplateCarriesItsFormatToTheNextSize) {
+    TBitmap bitmap;
+    bitmap.SetSize(10, 4);
+    bitmap.Canvas().SetPixels(0, 0, clRed);
+    TBitmap pattern;
+    pattern.SetPixelFormat(pf8bit);
+    bitmap.Assign(&pattern);
+    EXPECT_TRUE(bitmap.Empty());
+    bitmap.SetWidth(10);
+    bitmap.SetHeight(4);
+    EXPECT_EQ(bitmap.PixelFormat(), pf8bit);
+    EXPECT_NE(bitmap.Palette(), nullptr);
+    EXPECT_EQ(bitmap.Canvas().Pixels(0, 0), clWhite) << "the former pixels are not carried over";
 }
 
 }  // namespace

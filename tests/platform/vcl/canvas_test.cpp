@@ -252,6 +252,11 @@ TEST(Font, AnInstalledObjectSetsThePropertiesUntilOneOtherThanColourChanges) {
     EXPECT_EQ(font.Style(), (TFontStyles{fsBold, fsItalic}));
     font.SetColor(clRed);
     EXPECT_EQ(font.Handle(), object) << "the colour is not part of the object";
+    font.SetName("Arial");   // the same face still stands for a font built from the properties
+    LOGFONT named{};
+    ASSERT_NE(GetObject(font.Handle(), int(sizeof named), &named), 0);
+    EXPECT_EQ(named.lfEscapement, 0);
+    font.SetHandle(CreateFontIndirect(&turned));
     font.SetStyle(TFontStyles{});
     LOGFONT rebuilt{};
     ASSERT_NE(GetObject(font.Handle(), int(sizeof rebuilt), &rebuilt), 0);
@@ -274,6 +279,62 @@ TEST(Screen, TakesThePixelsPerInchAndListsFonts) {
     EXPECT_FALSE(fonts.empty());
     EXPECT_EQ(&fonts, &Screen().Fonts()) << "built once";
     for (const std::string& name : fonts) EXPECT_FALSE(name.empty());
+}
+
+}  // namespace
+
+namespace {
+
+int CountPixels(TCanvas& canvas, const TRect& area, TColor color) {
+    int count = 0;
+    for (int32_t y = area.Top; y < area.Bottom; ++y)
+        for (int32_t x = area.Left; x < area.Right; ++x) count += canvas.Pixels(x, y) == color;
+    return count;
+}
+
+class CanvasText : public testing::Test {
+protected:
+    CanvasText() {
+        Bitmap.SetSize(60, 30);
+        Canvas().Brush().SetColor(clRed);
+        Canvas().FillRect(Canvas().ClipRect());
+        Canvas().Brush().SetColor(clWhite);
+    }
+    TCanvas& Canvas() { return Bitmap.Canvas(); }
+    TBitmap Bitmap;
+};
+
+TEST_F(CanvasText, ASolidBrushGivesOpaqueCellsAndAClearOneLetsTheRedShow) {
+    const TSize extent = Canvas().TextExtent("HH");
+    ASSERT_GT(extent.cx, 0);
+    const TRect cells{0, 0, extent.cx, extent.cy};
+    Canvas().TextOut(0, 0, "HH");
+    EXPECT_GT(CountPixels(Canvas(), cells, clWhite), 0) << "cells in the brush colour";
+    EXPECT_EQ(CountPixels(Canvas(), cells, clRed), 0);
+    Canvas().Brush().SetStyle(bsClear);
+    const TRect second{0, 15, extent.cx, 15 + extent.cy};
+    Canvas().TextOut(0, 15, "HH");
+    EXPECT_EQ(CountPixels(Canvas(), second, clWhite), 0);
+    EXPECT_GT(CountPixels(Canvas(), second, clRed), 0) << "red between the letters";
+    EXPECT_GT(CountPixels(Canvas(), second, TColor(GetSysColor(COLOR_WINDOWTEXT))), 0) << "the letters";
+}
+
+TEST_F(CanvasText, TextRectFillsWithTheBrushOrItsInverseUnlessClear) {
+    const struct {
+        TBrushStyle Style;
+        TColor Fill;
+    } cases[] = {{bsSolid, clBlue}, {bsCross, TColor(0xFFFFFF & ~clBlue)}, {bsClear, clRed}};
+    for (const auto& c : cases) {
+        Canvas().Brush().SetColor(clBlue);
+        Canvas().Brush().SetStyle(c.Style);
+        const TRect area{10, 5, 30, 20};
+        Canvas().TextRect(area, 10, 5, "");
+        EXPECT_EQ(CountPixels(Canvas(), area, c.Fill), area.Width() * area.Height()) << int(c.Style);
+        EXPECT_EQ(Canvas().Pixels(9, 5), clRed) << "nothing outside the rectangle";
+        Canvas().Brush().SetStyle(bsSolid);
+        Canvas().Brush().SetColor(clRed);
+        Canvas().FillRect(area);
+    }
 }
 
 }  // namespace

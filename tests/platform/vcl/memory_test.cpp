@@ -8,6 +8,20 @@
 
 namespace {
 
+// The sanitizers keep shadow memory and quarantine beside every allocation, so resident memory says
+// nothing about the bitmap there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ResidentMemoryIsMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool ResidentMemoryIsMeaningful = false;
+#else
+constexpr bool ResidentMemoryIsMeaningful = true;
+#endif
+#else
+constexpr bool ResidentMemoryIsMeaningful = true;
+#endif
+
 int64_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
     int64_t size = 0, resident = 0;
@@ -16,6 +30,7 @@ int64_t ResidentBytes() {
 }
 
 TEST(BitmapMemory, ACanvasOf4000By3000AddsAtMost37MB) {
+    if (!ResidentMemoryIsMeaningful) GTEST_SKIP() << "resident memory is not measurable under the sanitizers";
     const int64_t before = ResidentBytes();
     TBitmap bitmap;
     bitmap.SetSize(4000, 3000);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -172,6 +173,50 @@ TEST(Image, CanvasFailsForAGraphicThatIsNotABitmap) {
     }
     image.Picture().Bitmap();
     EXPECT_NO_THROW(image.Canvas());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureFiles, ABitmapFileLoadsAsABitmapThroughTheRegistry) {
+    TBitmap original;
+    original.SetSize(5, 3);
+    original.Canvas().SetPixels(4, 2, clRed);
+    original.Canvas().SetPixels(0, 0, clNavy);
+    const std::string path = Dir + "/saved.BMP";
+    original.SaveToFile(path);
+    TPicture picture;
+    picture.LoadFromFile(path);
+    auto* loaded = dynamic_cast<TBitmap*>(picture.Graphic());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Width(), 5);
+    EXPECT_EQ(loaded->Height(), 3);
+    EXPECT_EQ(loaded->Canvas().Pixels(4, 2), clRed);
+    EXPECT_EQ(loaded->Canvas().Pixels(0, 0), clNavy);
+    EXPECT_EQ(loaded->Canvas().Pixels(2, 1), clWhite);
+}
+
+}  // namespace
+
+namespace {
+
+void UseTheRegistryLate() {
+    TPicture::RegisterFileFormat("late", "Late", GraphicClassOf<TBitmap>());
+    TPicture::UnregisterGraphicClass(GraphicClassOf<TBitmap>());
+    if (TPicture::GraphicClassOfExtension("late") != nullptr) std::_Exit(3);
+}
+
+// Codecs unregister from library finalizers, which run after the exit handlers that destroy statics.
+TEST(PictureRegistryDeathTest, StaysUsableWhileTheProcessEnds) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(UseTheRegistryLate);   // registered first, so it runs last
+            TPicture::RegisterPlatformFormats();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ TEST_F(TempDir, FileErrorsNameTheAbsoluteNormalisedFileAndTheReason) {
         {Dir + "/big.bin", fmOpenRead, Dir + "/big.bin", EFBIG, false},
         {Dir + "/nodir/new.bin", fmCreate, Dir + "/nodir/new.bin", ENOENT, true},
         {Dir + "/adir", fmCreate, Dir + "/adir", EISDIR, true},
+        {Dir + "/fifo", fmCreate, Dir + "/fifo", ENXIO, true},   // no reader: refused, not waited for
         {Dir + std::string("/a.bin\0.png", 11), fmOpenRead, Dir + "/a.bin", EINVAL, false},
     };
     for (const auto& c : cases) {
