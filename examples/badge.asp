@@ -12,6 +12,6 @@ P.FontColor = "white"
 P.MoveTo 30, 130
 P.WriteRotatedText "VERIFIED", 45
 
-Response.ContentType = "image/png"
-Response.BinaryWrite P.Png
+Response.ContentType = "image/bmp"
+Response.BinaryWrite P.Bmp
 %>

@@ -41,6 +41,6 @@ For i = 0 To UBound(sales)
     P.Textout months(i), "dimgray", 9, x + 12, Bottom + 6
 Next
 
-Response.ContentType = "image/png"
-Response.BinaryWrite P.Png
+Response.ContentType = "image/bmp"
+Response.BinaryWrite P.Bmp
 %>

@@ -32,6 +32,6 @@ For i = 0 To UBound(readings)
     P.Ellipse points(i, 0) - 3, points(i, 1) - 3, points(i, 0) + 3, points(i, 1) + 3
 Next
 
-Response.ContentType = "image/png"
-Response.BinaryWrite P.Png
+Response.ContentType = "image/bmp"
+Response.BinaryWrite P.Bmp
 %>

@@ -14,6 +14,6 @@ P.Textout "Lake Tavi at noon", "white", 11, 8, h - 22
 P.BrushColor = "white"
 P.FrameRect 0, 0, w, h
 
-Response.ContentType = "image/png"
-Response.BinaryWrite P.Png
+Response.ContentType = "image/bmp"
+Response.BinaryWrite P.Bmp
 %>

@@ -88,6 +88,9 @@ private:
     [[noreturn]] void RaiseUndefined(const std::string& folded, const std::string& name) const;
 
     void CheckStack() const;
+    // The names that classic server pages know but this host does not offer.
+    static bool IsMissingHostObject(const std::string& folded);
+    static ObjectRef RequireObject(const Value& value, const std::string& name);
 
     Program& FProgram;
     PageOutput& FOutput;

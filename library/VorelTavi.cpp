@@ -21,11 +21,13 @@ struct TLibraryState {
     std::string StartupError;
 };
 
-// Made on first use and never destroyed by the runtime: finalization empties it explicitly, so the
-// order of the runtime's own clean-up cannot matter.
+// Made at start-up and freed by finalization itself, never by the runtime's static clean-up, whose
+// order against the library's finalization is not defined.
+TLibraryState* LibraryState = nullptr;
+
 TLibraryState& State() {
-    static auto* state = new TLibraryState;
-    return *state;
+    if (LibraryState == nullptr) LibraryState = new TLibraryState;
+    return *LibraryState;
 }
 
 // The absolute real path of this library's file.
@@ -65,20 +67,21 @@ constexpr TUnit Units[] = {
     {&InitializePainterUnit, &FinalizePainterUnit},
 };
 
-TUnitSequence& Sequence() {
-    static auto* sequence = new TUnitSequence(Units);
-    return *sequence;
-}
+TUnitSequence* LibrarySequence = nullptr;
 
 __attribute__((constructor)) void StartLibrary() {
-    Sequence().Initialize();
-    State().StartupError = Sequence().Failure();
+    LibrarySequence = new TUnitSequence(Units);
+    LibrarySequence->Initialize();
+    State().StartupError = LibrarySequence->Failure();
 }
 
 __attribute__((destructor)) void FinishLibrary() {
-    Sequence().Finalize();
+    LibrarySequence->Finalize();
+    delete LibrarySequence;
+    LibrarySequence = nullptr;
     // A unit whose start-up failed half-way may still hold its server.
-    State().Server.reset();
+    delete LibraryState;
+    LibraryState = nullptr;
 }
 
 // Whether the library started fully: a failed start-up leaves no factory to serve or register.

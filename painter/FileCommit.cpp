@@ -45,6 +45,7 @@ std::string WrittenPath(const std::string& fileName) {
         char target[PATH_MAX];
         const ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
         if (length < 0) throw TCommitFailure(errno);
+        if (size_t(length) >= sizeof target - 1) throw TCommitFailure(ENAMETOOLONG);   // may be cut short
         const std::string link(target, size_t(length));
         path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
     }

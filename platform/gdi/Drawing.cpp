@@ -5,6 +5,7 @@
 #include "platform/gdi/raster/Figures.h"
 #include "platform/gdi/raster/Paths.h"
 #include "platform/gdi/raster/Surface.h"
+#include <algorithm>
 #include <vector>
 
 using raster::Box64;
@@ -22,11 +23,14 @@ std::vector<Point64> ToPoints(const POINT* points, size_t count) {
 }
 
 // The curves of `points` after `start`: each group of three is two control points and an end point.
-std::vector<Point64> FlattenCurves(Point64 start, const POINT* points, size_t groups) {
+// Only the part of a curve near the bitmap (within the pen's width) needs its exact shape.
+std::vector<Point64> FlattenCurves(HDC dc, Point64 start, const POINT* points, size_t groups) {
+    const int64_t margin = (dc->Pen != nullptr ? std::max<int64_t>(dc->Pen->Width, 1) : 1) + 2;
+    const Box64 visible{-margin, -margin, dc->Bitmap->Width + margin, dc->Bitmap->Height + margin};
     std::vector<Point64> path{start};
     for (size_t g = 0; g < groups; ++g) {
         const POINT* p = points + 3 * g;
-        raster::FlattenBezier(path.back(), {p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, path);
+        raster::FlattenBezier(path.back(), {p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, visible, path);
     }
     return path;
 }
@@ -92,13 +96,13 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
 
 BOOL PolyBezier(HDC dc, const POINT* points, DWORD count) {
     if (!CanDraw(dc) || points == nullptr || count < 4 || (count - 1) % 3 != 0) return 0;
-    raster::StrokePath(*dc, FlattenCurves({points[0].x, points[0].y}, points + 1, (count - 1) / 3), false);
+    raster::StrokePath(*dc, FlattenCurves(dc, {points[0].x, points[0].y}, points + 1, (count - 1) / 3), false);
     return 1;
 }
 
 BOOL PolyBezierTo(HDC dc, const POINT* points, DWORD count) {
     if (!CanDraw(dc) || points == nullptr || count == 0 || count % 3 != 0) return 0;
-    raster::StrokePath(*dc, FlattenCurves({dc->Position.x, dc->Position.y}, points, count / 3), false);
+    raster::StrokePath(*dc, FlattenCurves(dc, {dc->Position.x, dc->Position.y}, points, count / 3), false);
     dc->Position = points[count - 1];
     return 1;
 }

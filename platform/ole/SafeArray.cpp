@@ -97,7 +97,14 @@ HRESULT CopyElement(VARTYPE vt, void* target, const void* source) {
     }
 }
 
+// Whether elements of the type own something that clearing must free.
+bool ElementsOwnResources(VARTYPE vt) {
+    return vt == VT_BSTR || vt == VT_VARIANT || vt == VT_UNKNOWN || vt == VT_DISPATCH;
+}
+
 void ClearElements(SAFEARRAY* psa, uint64_t first, uint64_t end) {
+    // Plain values own nothing: a large byte array is freed without visiting its elements.
+    if (!ElementsOwnResources(psa->vt)) return;
     auto* data = static_cast<char*>(psa->pvData);
     for (uint64_t i = first; i < end; ++i) ClearElement(psa->vt, data + i * psa->cbElements);
 }

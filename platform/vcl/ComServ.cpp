@@ -8,11 +8,12 @@
 
 namespace {
 
-// The live servers, so that an object can find its own by its interface.
+// The live servers, so that an object can find its own by its interface. Never destroyed: a component
+// library's finalisation may remove its server after this library's own statics have gone.
 std::mutex ServersLock;
 std::vector<TComServer*>& Servers() {
-    static std::vector<TComServer*> servers;
-    return servers;
+    static auto* servers = new std::vector<TComServer*>();
+    return *servers;
 }
 
 std::string FolderOf(const std::string& path) {

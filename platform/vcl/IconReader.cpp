@@ -32,11 +32,15 @@ TIconEntry ReadEntry(const TByteView& file, uint64_t at) {
     TIconEntry entry;
     entry.Width = file.U8(at) ? file.U8(at) : 256;
     entry.Height = file.U8(at + 1) ? file.U8(at + 1) : 256;
-    const uint16_t bitCount = file.U16(at + 6);
-    entry.BitsPerPixel = bitCount ? bitCount : DepthOfColorCount(file.U8(at + 2));
     entry.Bytes = file.U32(at + 8);
     entry.Offset = file.U32(at + 12);
     Require(file.Holds(entry.Offset, entry.Bytes));
+    // Many files leave the directory's depth 0; the image's own header then tells it.
+    const uint16_t bitCount = file.U16(at + 6);
+    const bool headerTells = entry.Bytes >= 16 && file.U32(entry.Offset) == 40;
+    entry.BitsPerPixel = bitCount       ? bitCount
+                         : headerTells ? file.U16(uint64_t(entry.Offset) + 14)
+                                       : DepthOfColorCount(file.U8(at + 2));
     return entry;
 }
 

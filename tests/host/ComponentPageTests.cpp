@@ -4,6 +4,7 @@
 #include "library/VorelTavi_TLB.h"
 #include "platform/ole/Registry.h"
 #include "tests/host/HostProcess.h"
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace vthost::testing {
@@ -86,10 +87,16 @@ TEST_F(ComponentPages, EveryMemberIsReachableByName) {
         "Refresh", "TextWidth", "TextHeight", "WriteRectText", "FontName", "FontNames", "FontSize", "FontStyle",
         "FontColor", "PixelColor", "Textout", "Version", "WriteRotatedText", "FontCharset",
     };
-    // Calling each member with no arguments reaches it: whatever it answers, it is never "no such member".
+    // Calling each member with no arguments reaches it: whatever it answers, it is never "no such member",
+    // whether the page writes its name as declared, in lower case or in upper case.
     std::string page = "On Error Resume Next\n";
-    for (const char* member : members)
-        page += std::string("Err.Clear : x = P.") + member + " : If Err.Number = 438 Then Response.Write \"" + member + " \"\n";
+    for (const char* member : members) {
+        std::string lower = member, upper = member;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const std::string& name : {std::string(member), lower, upper})
+            page += "Err.Clear : x = P." + name + " : If Err.Number = 438 Then Response.Write \"" + name + " \"\n";
+    }
     page += "Response.Write \"done\"";
     EXPECT_EQ(Output(page), "done");
 }
@@ -115,7 +122,8 @@ TEST_F(ComponentPages, ClassTheLibraryDoesNotHaveIsReported) {
 }
 
 TEST_F(ComponentPages, NothingReleasesTheObject) {
-    EXPECT_EQ(Output("Set Q = P\nSet P = Nothing\nResponse.Write TypeName(P) & \" \" & Q.Version"), "Nothing Tessaline 1.1");
+    EXPECT_EQ(Output("Set Q = P\nSet P = Nothing\nResponse.Write TypeName(P) & \" \" & TypeName(Q) & \" \" & Q.Version"),
+              "Nothing IPainter Tessaline 1.1");
 }
 
 struct FailingCall {
@@ -148,32 +156,57 @@ TEST_F(ComponentPages, FailedMemberCallSetsErr) {
 
 struct Example {
     const char* page;
-    uint32_t width;
-    uint32_t height;
+    int32_t width;
+    int32_t height;
+    uint32_t ink;          // 0xRRGGBB of what the page draws
+    uint32_t background;   // and of what it draws on
 };
 
-uint32_t BigEndian(const std::string& bytes, size_t at) {
+int32_t LittleEndian(const std::string& bytes, size_t at) {
     uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
-    return value;
+    for (size_t i = 4; i-- > 0;) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return static_cast<int32_t>(value);
+}
+
+// How many pixels of a 24-bit BMP file have the colour.
+size_t CountPixels(const std::string& bmp, uint32_t rgb) {
+    const size_t offset = static_cast<uint32_t>(LittleEndian(bmp, 10));
+    const int32_t width = LittleEndian(bmp, 18);
+    const int32_t height = std::abs(LittleEndian(bmp, 22));
+    const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+    size_t count = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const size_t at = offset + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3;
+            if (at + 2 >= bmp.size()) return count;
+            const uint32_t pixel = static_cast<uint8_t>(bmp[at + 2]) << 16 | static_cast<uint8_t>(bmp[at + 1]) << 8 |
+                                   static_cast<uint8_t>(bmp[at]);
+            count += pixel == rgb;
+        }
+    }
+    return count;
 }
 
 TEST_F(ComponentPages, ExamplesMakeTheirPictures) {
-    const Example examples[] = {
-        {"chart.asp", 480, 320}, {"linegraph.asp", 420, 260}, {"badge.asp", 160, 160}, {"picture.asp", 240, 160}};
+    const Example examples[] = {{"chart.asp", 480, 320, 0x4682B4 /* steelblue */, 0xFFFFFF},
+                                {"linegraph.asp", 420, 260, 0xDC143C /* crimson */, 0xFFFFF0 /* ivory */},
+                                {"badge.asp", 160, 160, 0xFFD700 /* gold */, 0x000080 /* navy */},
+                                {"picture.asp", 240, 160, 0xFFFFFF /* caption */, 0x000000}};
     for (const Example& example : examples) {
         const std::filesystem::path page = std::filesystem::path(VT_SOURCE_DIR) / "examples" / example.page;
-        const ProcessResult result = RunHostProgram(folder, "--registry registry --headers -o out.png '" + page.string() + "'");
+        const ProcessResult result = RunHostProgram(folder, "--registry registry --headers -o out.bmp '" + page.string() + "'");
         ASSERT_EQ(result.status, 0) << example.page << ": " << result.err;
-        const std::string response = ReadFile(folder / "out.png");
-        const std::string header = "Content-Type: image/png\r\n\r\n";
+        const std::string response = ReadFile(folder / "out.bmp");
+        const std::string header = "Content-Type: image/bmp\r\n\r\n";
         ASSERT_EQ(response.substr(0, header.size()), header) << example.page;
-        const std::string png = response.substr(header.size());
-        ASSERT_GE(png.size(), 24u) << example.page;
-        EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << example.page;
-        EXPECT_EQ(png.substr(12, 4), "IHDR") << example.page;
-        EXPECT_EQ(BigEndian(png, 16), example.width) << example.page;
-        EXPECT_EQ(BigEndian(png, 20), example.height) << example.page;
+        const std::string bmp = response.substr(header.size());
+        ASSERT_GE(bmp.size(), 54u) << example.page;
+        EXPECT_EQ(bmp.substr(0, 2), "BM") << example.page;
+        EXPECT_EQ(LittleEndian(bmp, 18), example.width) << example.page;
+        EXPECT_EQ(std::abs(LittleEndian(bmp, 22)), example.height) << example.page;
+        EXPECT_EQ(static_cast<uint8_t>(bmp[28]), 24) << example.page;
+        EXPECT_GT(CountPixels(bmp, example.ink), 20u) << example.page;
+        EXPECT_GT(CountPixels(bmp, example.background), 20u) << example.page;
     }
 }
 

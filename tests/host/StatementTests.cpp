@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Loops, Runs, ::testing::Values(
     PageCase{"DoUntilAfter", "<% i = 10 : Do : i = i + 1 : Loop Until i > 5 %><%= i %>", "11"},
     PageCase{"DoExit", "<% Do\ni = i + 1\nIf i = 4 Then Exit Do\nLoop %><%= i %>", "4"},
     PageCase{"WhileWend", "<% While i < 5 : i = i + 2 : Wend %><%= i %>", "6"},
+    PageCase{"ExitDoThroughFor", "<% Do\nFor i = 1 To 5\nIf i = 2 Then Exit Do\nNext\nLoop %><%= i %>", "2"},
+    PageCase{"ExitForThroughDo", "<% For i = 1 To 3\nDo\nExit For\nLoop\nNext %><%= i %>", "1"},
+    PageCase{"ExitSubFromLoop", "<% Sub S\nFor i = 1 To 9\nIf i = 3 Then Exit Sub\nResponse.Write i\nNext\nEnd Sub\nS %>", "12"},
     PageCase{"NestedExitLeavesInnerOnly", "<% For i = 1 To 2\nFor j = 1 To 5\nIf j = 2 Then Exit For\nResponse.Write i & j & \" \"\nNext\nNext %>", "11 21 "},
     PageCase{"ForEachTwoDimensionsFirstIndexFastest", "<% Dim a(1, 2)\nFor i = 0 To 1 : For j = 0 To 2 : a(i, j) = i & j : Next : Next\nFor Each v In a : Response.Write v & \" \" : Next %>", "00 10 01 11 02 12 "}));
 
@@ -77,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Procedures, Runs, ::testing::Values(
     PageCase{"GlobalsVisible", "<% Dim t : t = 1\nSub S : t = t + 1 : End Sub\nS : S %><%= t %>", "3"},
     PageCase{"ImplicitLocal", "<% Sub S : y = 5 : End Sub\nS %><%= IsEmpty(y) %>", "True"},
     PageCase{"ConstInProcedure", "<% Const K = 3\nFunction F : F = K * 2 : End Function %><%= F() %>", "6"},
+    PageCase{"ReDimDeclaresUnderOptionExplicit", "<% Option Explicit\nReDim a(2) : a(2) = 1 %><%= UBound(a) %>", "2"},
     PageCase{"OptionExplicitDeclared", "<% Option Explicit\nDim a\na = 2 %><%= a %>", "2"}));
 
 }  // namespace

@@ -60,6 +60,15 @@ TEST_F(LoadFromFile, JfifReplacesPixelsAndSizeButKeepsPenAndPosition) {
     EXPECT_EQ(Pixel(p.Get(), 15, 10), "#FF0000");
 }
 
+TEST_F(LoadFromFile, JfifIsRecognisedWithoutRegardToCase) {
+    auto file = JfifFile(9, 4);
+    std::copy_n("jFiF", 4, file.begin() + 6);
+    PainterRef p;
+    ASSERT_EQ(Load(p.Get(), Write("lower.xyz", file)), S_OK);
+    EXPECT_EQ(WidthOf(p.Get()), 9);
+    EXPECT_EQ(p->LineTo(3, 3), S_OK);
+}
+
 TEST_F(LoadFromFile, OnAScreenOf8BitsAJpegBecomesAPaletteBitmap) {
     const std::string path = Write("photo.jpg", JfifFile(16, 16));
     SetScreenBitsPerPixelForTesting(8);
@@ -151,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(LoadFromFile, LoadFailure, ::testing::Values(
     BranchFailureCase{"LittleEndianTiff", "a.png", {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0}, "No TIFF decoder is available"},
     BranchFailureCase{"BigEndianTiff", "a.tif", {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0}, "Unknown picture file extension (.tif)"},
     BranchFailureCase{"ShortFile", "a.xyz", {1, 2, 3}, "Unknown picture file extension (.xyz)"},
+    BranchFailureCase{"PngAfterAZeroByte", "a.xyz", {0, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0}, "Unknown picture file extension (.xyz)"},
     BranchFailureCase{"BrokenBmp", "a.bmp", {'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, "Bitmap image is not valid"},
     BranchFailureCase{"BrokenIcon", "a.dat", {0, 0, 1, 0, 1, 0, 32, 32, 0, 0, 1, 0}, "Icon image is not valid"},
     BranchFailureCase{"BrokenJfif", "a.dat", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0}, "JPEG error #"},

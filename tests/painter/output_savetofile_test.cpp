@@ -45,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(SaveToFile, SaveByExtension, ::testing::Values(
     ExtensionCase{"Jpeg", "x.jpeg", "JPEG"}, ExtensionCase{"Jpe", "x.jpe", "BMP"},
     ExtensionCase{"Txt", "x.txt", "BMP"}, ExtensionCase{"None", "x", "BMP"},
     ExtensionCase{"FolderWithStop", "d.v2/x", "BMP"}, ExtensionCase{"Bmp", "x.bmp", "BMP"},
+    ExtensionCase{"BackslashAfterStop", "x.jpg\\y", "BMP"}, ExtensionCase{"ColonAfterStop", "x.jpg:y", "BMP"},
+    ExtensionCase{"StopOnly", "x.", "BMP"}, ExtensionCase{"StopAfterBackslash", "a\\b.jpeg", "JPEG"},
     ExtensionCase{"Png", "x.png", "No PNG encoder is available"},
     ExtensionCase{"Gif", "x.gif", "No GIF encoder is available"},
     ExtensionCase{"Tif", "x.tif", "No TIFF encoder is available"},

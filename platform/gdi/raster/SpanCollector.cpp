@@ -7,8 +7,14 @@ SpanCollector::SpanCollector(const Box64& clip) : clip_(clip) {
     if (!clip_.Empty()) rows_.resize(size_t(clip_.Y1 - clip_.Y0));
 }
 
+void SpanCollector::AddWholeClip() {
+    if (coversClip_ || clip_.Empty()) return;
+    coversClip_ = true;
+    for (auto& row : rows_) row.assign(1, {int32_t(clip_.X0), int32_t(clip_.X1)});
+}
+
 void SpanCollector::Add(int64_t y, int64_t x0, int64_t x1) {
-    if (y < clip_.Y0 || y >= clip_.Y1) return;
+    if (coversClip_ || y < clip_.Y0 || y >= clip_.Y1) return;
     x0 = std::max(x0, clip_.X0);
     x1 = std::min(x1, clip_.X1);
     if (x0 >= x1) return;

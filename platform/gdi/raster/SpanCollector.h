@@ -19,6 +19,9 @@ public:
     // Pixels x0 .. x1 - 1 of row y, clipped.
     void Add(int64_t y, int64_t x0, int64_t x1);
     bool Empty() const;
+    // Marks every pixel of the clip box; later additions change nothing.
+    void AddWholeClip();
+    bool CoversClip() const { return coversClip_; }
     void Paint(Surface& surface, const Ink& ink);
     // Calls span(y, x0, x1) for the union's runs, row by row, without painting or clearing them.
     template <class Span>
@@ -47,6 +50,7 @@ private:
     }
     Box64 clip_;
     std::vector<std::vector<Interval>> rows_;
+    bool coversClip_ = false;
 };
 
 }  // namespace raster

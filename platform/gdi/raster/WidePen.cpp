@@ -18,6 +18,16 @@ void AddDisc(SpanCollector& spans, Point64 centre, int64_t width) {
     const Box64& clip = spans.Clip();
     if (box.Intersect(clip).Empty()) return;
     const RoundedBox disc = RoundedBox::Ellipse(box);
+    // A pen wider than the bitmap around a point inside it covers everything at once.
+    auto covers = [&](int64_t x, int64_t y) {
+        const auto run = disc.RunAt(y);
+        return run && run->X0 <= x && x <= run->X1;
+    };
+    if (covers(clip.X0, clip.Y0) && covers(clip.X1 - 1, clip.Y0) && covers(clip.X0, clip.Y1 - 1) &&
+        covers(clip.X1 - 1, clip.Y1 - 1)) {
+        spans.AddWholeClip();
+        return;
+    }
     const int64_t first = std::max(box.Y0, clip.Y0), end = std::min(box.Y1, clip.Y1);
     for (int64_t y = first; y < end; ++y)
         if (const auto run = disc.RunAt(y)) spans.Add(y, run->X0, run->X1 + 1);
@@ -62,9 +72,13 @@ void AddBand(SpanCollector& spans, Point64 a, Point64 b, int64_t width) {
 
 void AddWideStroke(SpanCollector& spans, std::span<const Point64> points, bool closed, int64_t width) {
     if (points.empty()) return;
+    // Discs first: a huge pen's first disc may cover the whole bitmap, which ends the work.
+    for (const Point64& p : points) {
+        AddDisc(spans, p, width);
+        if (spans.CoversClip()) return;
+    }
     for (size_t i = 0; i + 1 < points.size(); ++i) AddBand(spans, points[i], points[i + 1], width);
     if (closed && points.size() > 2) AddBand(spans, points.back(), points.front(), width);
-    for (const Point64& p : points) AddDisc(spans, p, width);
 }
 
 }  // namespace raster

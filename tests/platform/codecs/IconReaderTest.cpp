@@ -24,6 +24,11 @@ TIconFixtureEntry Marked(int32_t side, uint16_t bits, uint8_t marker) {
     return e;
 }
 
+TIconFixtureEntry Unlabelled(TIconFixtureEntry e) {
+    e.DirectoryBitCount = 0;
+    return e;
+}
+
 uint8_t MarkerOf(const TIconImage& icon) {
     const TDibImage& c = icon.Color;
     if (c.BitsPerPixel <= 8) {
@@ -55,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Icon, IconChoice, ::testing::Values(
     ChoiceCase{"No32By32GivesTheFirst", {Marked(48, 32, 10), Marked(16, 4, 20)}, 24, 10},
     ChoiceCase{"ThirtyTwoBitsBeyondA24BitScreen", {Marked(32, 32, 10), Marked(32, 8, 20)}, 24, 20},
     ChoiceCase{"ThirtyTwoBitsOnA32BitScreen", {Marked(32, 8, 20), Marked(32, 32, 10)}, 32, 10},
+    ChoiceCase{"DepthFromTheImageWhenTheDirectoryLeavesIt0", {Unlabelled(Marked(32, 32, 10)), Marked(32, 8, 20)}, 8, 20},
     ChoiceCase{"EqualDepthsGiveTheFirstOfThem", {Marked(16, 4, 5), Marked(32, 8, 20), Marked(32, 8, 30)}, 24, 20}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
