@@ -656,8 +656,8 @@ TEST_F(PainterShapes, SetCanvasColorFailuresLeaveTheImage) {
             EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_BrushStyle(r); }),
                       c.BrushMadeSolid ? "bsSolid" : style)
                 << c.Message;
-            if (std::string(style) != "bsClear" || !c.BrushMadeSolid)
-                EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_BrushColor(r); }), brushColor);
+            // A clear brush is white, and stays white when it is made solid.
+            EXPECT_EQ(ReadText([&](VARIANT* r) { return p->Get_BrushColor(r); }), brushColor);
             EXPECT_TRUE(ChangesSince(before).empty()) << style << " " << c.Message;
         }
     }
