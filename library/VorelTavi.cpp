@@ -85,7 +85,21 @@ __attribute__((destructor)) void FinishLibrary() {
 }
 
 // Whether the library started fully: a failed start-up leaves no factory to serve or register.
-TComServer* ReadyServer() { return State().StartupError.empty() ? State().Server.get() : nullptr; }
+// Never allocates, so that the exports cannot throw even after finalization has freed the state.
+TComServer* ReadyServer() noexcept {
+    if (LibraryState == nullptr || !LibraryState->StartupError.empty()) return nullptr;
+    return LibraryState->Server.get();
+}
+
+// Self-registration in either direction; nothing may leave an export, so any failure is E_FAIL.
+HRESULT RunRegistrationStep(bool (TComServer::*step)()) noexcept {
+    try {
+        TComServer* server = ReadyServer();
+        return server != nullptr && (server->*step)() ? S_OK : E_FAIL;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
 
 }  // namespace
 
@@ -98,26 +112,14 @@ extern "C" HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
 }
 
 extern "C" HRESULT DllCanUnloadNow() {
-    TComServer* server = State().Server.get();
+    TComServer* server = LibraryState != nullptr ? LibraryState->Server.get() : nullptr;
     return server == nullptr ? S_OK : server->CanUnloadNow();
 }
 
-extern "C" HRESULT DllRegisterServer() {
-    try {
-        TComServer* server = ReadyServer();
-        return server != nullptr && server->Register() ? S_OK : E_FAIL;
-    } catch (...) {
-        return E_FAIL;
-    }
-}
+extern "C" HRESULT DllRegisterServer() { return RunRegistrationStep(&TComServer::Register); }
 
-extern "C" HRESULT DllUnregisterServer() {
-    try {
-        TComServer* server = ReadyServer();
-        return server != nullptr && server->Unregister() ? S_OK : E_FAIL;
-    } catch (...) {
-        return E_FAIL;
-    }
-}
+extern "C" HRESULT DllUnregisterServer() { return RunRegistrationStep(&TComServer::Unregister); }
 
-extern "C" const char* VorelTaviStartupError() { return State().StartupError.c_str(); }
+extern "C" const char* VorelTaviStartupError() {
+    return LibraryState != nullptr ? LibraryState->StartupError.c_str() : "";
+}

@@ -17,10 +17,10 @@ constexpr const char* VersionText = "Tessaline 1.1";
 // boundary answers E_UNEXPECTED without an error record.
 struct TNoImage {};
 
+// Both sides in one step: a size that cannot be made leaves the bitmap as it was, so a new holder keeps
+// its empty 0 x 0 bitmap instead of one side of a size that was refused.
 void SetBitmapSize(TImage& holder, int32_t width, int32_t height) {
-    TBitmap& bitmap = holder.Picture().Bitmap();
-    bitmap.SetWidth(width);
-    bitmap.SetHeight(height);
+    holder.Picture().Bitmap().SetSize(width, height);
 }
 
 }  // namespace

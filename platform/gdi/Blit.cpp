@@ -162,15 +162,7 @@ BOOL RunBlit(BlitRequest request) {
 }  // namespace
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
-    BlitRequest request;
-    request.Dest = dest;
-    request.DestX = {x, width};
-    request.DestY = {y, height};
-    request.Source = source;
-    request.SourceX = {sx, width};
-    request.SourceY = {sy, height};
-    request.Fore = request.Back = RopCode(rop);
-    return RunBlit(request);
+    return StretchBlt(dest, x, y, width, height, source, sx, sy, width, height, rop);
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int swidth,

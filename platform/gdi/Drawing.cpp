@@ -190,7 +190,10 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     case WHITENESS: rop2 = R2_WHITE; break;
     default: return 0;
     }
-    const raster::Ink ink = raster::BrushInk(*dc, surface, dc->Brush, rop2);
+    // Operations that ignore the pattern do not depend on the brush, not even on having one.
+    const bool usesBrush = rop == PATCOPY || rop == PATINVERT;
+    const raster::Ink ink = usesBrush ? raster::BrushInk(*dc, surface, dc->Brush, rop2)
+                                      : raster::Ink::Solid(surface.Masks(rop2, 0));
     for (int64_t row = visible.Y0; row < visible.Y1; ++row) surface.PaintSpan(row, visible.X0, visible.X1, ink);
     return 1;
 }

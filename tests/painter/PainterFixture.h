@@ -114,15 +114,19 @@ inline std::string Pixel(IPainter* p, int32_t x, int32_t y) {
     return TextOf(result.Get());
 }
 
+// An integer property read back; -1 when the getter did not write it.
+template <class Getter>
+int32_t ReadInteger(Getter getter) {
+    int32_t value = -1;
+    EXPECT_EQ(getter(&value), S_OK);
+    return value;
+}
+
 inline int32_t WidthOf(IPainter* p) {
-    int32_t width = -1;
-    EXPECT_EQ(p->Get_Width(&width), S_OK);
-    return width;
+    return ReadInteger([&](int32_t* r) { return p->Get_Width(r); });
 }
 inline int32_t HeightOf(IPainter* p) {
-    int32_t height = -1;
-    EXPECT_EQ(p->Get_Height(&height), S_OK);
-    return height;
+    return ReadInteger([&](int32_t* r) { return p->Get_Height(r); });
 }
 
 // Integer elements of a one- or two-dimensional result array, in memory order.

@@ -41,16 +41,12 @@ inline InkBox ScanFor(IPainter* p, int32_t width, int32_t height, const std::str
 
 inline int32_t TextWidthOf(IPainter* p, const std::string& text) {
     OleString t(text);
-    int32_t width = -1;
-    EXPECT_EQ(p->Get_TextWidth(t.Get(), &width), S_OK);
-    return width;
+    return ReadInteger([&](int32_t* r) { return p->Get_TextWidth(t.Get(), r); });
 }
 
 inline int32_t TextHeightOf(IPainter* p, const std::string& text) {
     OleString t(text);
-    int32_t height = -1;
-    EXPECT_EQ(p->Get_TextHeight(t.Get(), &height), S_OK);
-    return height;
+    return ReadInteger([&](int32_t* r) { return p->Get_TextHeight(t.Get(), r); });
 }
 
 inline std::vector<int32_t> PenPosOf(IPainter* p) {
@@ -60,15 +56,11 @@ inline std::vector<int32_t> PenPosOf(IPainter* p) {
 }
 
 inline int32_t FontSizeOf(IPainter* p) {
-    int32_t size = -1;
-    EXPECT_EQ(p->Get_FontSize(&size), S_OK);
-    return size;
+    return ReadInteger([&](int32_t* r) { return p->Get_FontSize(r); });
 }
 
 inline int32_t FontStyleOf(IPainter* p) {
-    int32_t style = -1;
-    EXPECT_EQ(p->Get_FontStyle(&style), S_OK);
-    return style;
+    return ReadInteger([&](int32_t* r) { return p->Get_FontStyle(r); });
 }
 
 inline std::string FontColorOf(IPainter* p) {

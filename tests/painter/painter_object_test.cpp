@@ -84,6 +84,22 @@ TEST(PainterObject, ImpossibleSizeFailsQuicklyWithMessage) {
     EXPECT_EQ(HeightOf(p.Get()), 0);
 }
 
+// Whichever side cannot be made, the failed image reports no size at all: a width that was accepted
+// before the height failed must not survive into an image without pixels.
+TEST(PainterObject, FailedCreateImageLeavesNoSizeBehind) {
+    const std::pair<int32_t, int32_t> sizes[] = {{100000, 100000}, {20000, 20000}, {1, 100000}, {65535, 65535}};
+    for (const auto& [width, height] : sizes) {
+        PainterRef p;
+        SetErrorInfo(0, nullptr);
+        EXPECT_EQ(p->CreateImage(width, height), E_UNEXPECTED) << width << " x " << height;
+        auto record = TakeErrorRecord();
+        ASSERT_TRUE(record.has_value()) << width << " x " << height;
+        EXPECT_EQ(record->Description, "Out of system resources");
+        EXPECT_EQ(WidthOf(p.Get()), 0) << width << " x " << height;
+        EXPECT_EQ(HeightOf(p.Get()), 0) << width << " x " << height;
+    }
+}
+
 TEST(PainterObject, SizeSetterKeepsContentAtTopLeftAndResetsSettings) {
     PainterRef p;
     ASSERT_EQ(p->CreateImage(400, 300), S_OK);

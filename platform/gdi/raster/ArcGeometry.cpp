@@ -62,6 +62,12 @@ bool ArcRange::Contains(int64_t x, int64_t y) const {
     return Normalised(angle - start_) <= sweep_;
 }
 
+bool ArcRange::ContainsStrictly(int64_t x, int64_t y) const {
+    if (sweep_ >= TwoPi) return true;
+    const double offset = Normalised(AngleOf(double(2 * x - centreX2_), double(2 * y - centreY2_)) - start_);
+    return offset > 0 && offset < sweep_;
+}
+
 bool ArcRange::BeyondChord(int64_t x, int64_t y) const {
     if (sweep_ >= TwoPi) return true;
     const double px = double(2 * startPoint_.X - centreX2_), py = double(2 * startPoint_.Y - centreY2_);

@@ -12,6 +12,8 @@ public:
 
     // Whether the direction from the centre to pixel (x, y) lies within the arc.
     bool Contains(int64_t x, int64_t y) const;
+    // The same without the two rays themselves: the inside of a pie's wedge.
+    bool ContainsStrictly(int64_t x, int64_t y) const;
     // Whether pixel (x, y) lies on the arc's side of the chord between the two end points.
     bool BeyondChord(int64_t x, int64_t y) const;
     // Where the rays meet the ellipse, rounded to pixels.

@@ -79,9 +79,9 @@ Box64 PenCentreBox(const Box64& box, const PenInk& pen) {
 
 // Paints styled outline pixels in order around the centre, so that the dash pattern runs along it.
 void PaintStyledOutline(Surface& surface, std::vector<Point64>& pixels, const PenInk& pen, double startAngle,
-                        Point64 centreX2) {
+                        Point64 centre2) {
     auto angleOf = [&](const Point64& p) {
-        double a = std::atan2(-double(2 * p.Y - centreX2.Y), double(2 * p.X - centreX2.X)) - startAngle;
+        double a = std::atan2(-double(2 * p.Y - centre2.Y), double(2 * p.X - centre2.X)) - startAngle;
         while (a < 0) a += 2 * std::numbers::pi;
         return a;
     };
@@ -210,6 +210,12 @@ void DrawEllipsePart(DeviceContext& dc, const Box64& box, Point64 startRay, Poin
     if (part == ArcPart::Pie) joins = {arc.StartPoint(), arc.Centre(), arc.EndPoint()};
 
     // The pen's pixels: the arc's part of the ring, and the straight lines that close the figure.
+    // A pie's radii are drawn as lines, so the ring stops short of them; a chord's ring keeps every
+    // pixel on the arc's side of its closing line.
+    auto onArc = [&](int64_t x, int64_t y) {
+        if (part == ArcPart::Pie) return outerArc.ContainsStrictly(x, y);
+        return outerArc.Contains(x, y) || (part == ArcPart::Chord && arc.BeyondChord(x, y));
+    };
     std::vector<Point64> arcPixels;
     SpanCollector penSpans(f.clip);
     if (!f.nullPen) {
@@ -217,12 +223,18 @@ void DrawEllipsePart(DeviceContext& dc, const Box64& box, Point64 startRay, Poin
             if (auto run = outline.Outer.RunAt(y))
                 RunMinusHole(*run, outline.Inner.InteriorAt(y), [&](int64_t a, int64_t b) {
                     for (int64_t x = std::max(a, f.clip.X0); x <= std::min(b, f.clip.X1 - 1); ++x)
-                        if (outerArc.Contains(x, y) || (part == ArcPart::Chord && arc.BeyondChord(x, y))) {
+                        if (onArc(x, y)) {
                             arcPixels.push_back({x, y});
                             penSpans.Add(y, x, x + 1);
                         }
                 });
         });
+        // A thin arc runs from its start point up to, not including, its end point, as a line does.
+        if (part == ArcPart::Arc && !f.pen.Wide() && arc.StartPoint() != arc.EndPoint()) {
+            std::erase(arcPixels, arc.EndPoint());
+            penSpans = SpanCollector(f.clip);
+            for (const Point64& p : arcPixels) penSpans.Add(p.Y, p.X, p.X + 1);
+        }
         if (f.pen.Wide()) {
             AddWideStroke(penSpans, joins, false, f.pen.Width);
         } else {

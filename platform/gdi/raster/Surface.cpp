@@ -1,4 +1,5 @@
 #include "platform/gdi/raster/Surface.h"
+#include "platform/gdi/raster/PixelFormats.h"
 #include <algorithm>
 #include <cstring>
 
@@ -41,17 +42,6 @@ void MixPacked(uint8_t* row, int32_t x, const MixMasks& masks) {
     byte = uint8_t((byte & ~(pixelMask << shift)) | (value << shift));
 }
 
-inline uint32_t Load24(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16); }
-inline void Store24(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-}
-inline uint32_t Load32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
-inline void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-inline uint32_t Load16(const uint8_t* p) { return p[0] | (uint32_t(p[1]) << 8); }
-inline void Store16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); }
-
 void Copy24(uint8_t* p, int32_t count, uint32_t v) {
     const uint8_t b0 = uint8_t(v), b1 = uint8_t(v >> 8), b2 = uint8_t(v >> 16);
     if (b0 == b1 && b1 == b2) {
@@ -83,7 +73,7 @@ MixMasks Surface::Masks(int rop2, COLORREF color) const {
     return MixMasksFor(rop2, ValueOf(color), valueMask_);
 }
 
-void Surface::MixOne(uint8_t* row, int32_t x, const MixMasks& masks) {
+void Surface::MixOne(uint8_t* row, int32_t x, const MixMasks& masks) const {
     switch (bitmap_.BitsPerPixel) {
     case 1: MixPacked<1>(row, x, masks); break;
     case 4: MixPacked<4>(row, x, masks); break;

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/raster/Ink.h"
+#include "platform/gdi/raster/PixelFormats.h"
 #include <cstdint>
 
 namespace raster {
@@ -22,9 +23,22 @@ public:
     void PaintSpan(int64_t y, int64_t x0, int64_t x1, const Ink& ink);
     void PaintPixel(int64_t x, int64_t y, const MixMasks& masks);
 
+    // Paints the pixels that forEach(visit) visits, all inside the bitmap, choosing the pixel format's
+    // store once for the whole set: a copy into a 24-bit bitmap is then a bare three-byte store.
+    template <class ForEach>
+    void PaintVisiblePixels(ForEach&& forEach, const MixMasks& masks) {
+        uint8_t* const base = bitmap_.Pixels.data();
+        const size_t stride = bitmap_.Stride();
+        if (bitmap_.BitsPerPixel == 24 && masks.IsCopy(valueMask_)) {
+            forEach([&](int64_t x, int64_t y) { Store24(base + size_t(y) * stride + 3 * size_t(x), masks.Xor); });
+            return;
+        }
+        forEach([&](int64_t x, int64_t y) { MixOne(base + size_t(y) * stride, int32_t(x), masks); });
+    }
+
 private:
     void MixRun(uint8_t* row, int32_t x0, int32_t x1, const MixMasks& masks);
-    void MixOne(uint8_t* row, int32_t x, const MixMasks& masks);
+    void MixOne(uint8_t* row, int32_t x, const MixMasks& masks) const;
     void PatternRun(uint8_t* row, int32_t y, int32_t x0, int32_t x1, const Ink& ink);
 
     GdiBitmap& bitmap_;

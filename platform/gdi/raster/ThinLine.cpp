@@ -46,7 +46,10 @@ void DrawThinLine(Surface& surface, Point64 a, Point64 b, const PenInk& pen, int
             RunPainter runs(surface, pen.Fore);
             stepper.ForEachPixel([&](int64_t, int64_t x, int64_t y) { runs.Add(x, y); });
         } else {
-            stepper.ForEachPixel([&](int64_t, int64_t x, int64_t y) { surface.PaintPixel(x, y, pen.Fore); });
+            // The stepper visits only pixels inside the bitmap.
+            surface.PaintVisiblePixels(
+                [&](auto&& paint) { stepper.ForEachPixel([&](int64_t, int64_t x, int64_t y) { paint(x, y); }); },
+                pen.Fore);
         }
         return;
     }

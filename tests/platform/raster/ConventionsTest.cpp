@@ -217,3 +217,40 @@ TEST(Dashes, ThePatternContinuesFromOneSegmentToTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PatBlt, OperationsWithoutAPatternNeedNoBrush) {
+    struct Case {
+        DWORD Rop;
+        uint32_t Before, After;
+    };
+    for (const Case k : {Case{BLACKNESS, 0x123456, 0x000000}, Case{WHITENESS, 0x123456, 0xFFFFFF},
+                         Case{DSTINVERT, 0x123456, 0xEDCBA9}}) {
+        rastertest::Canvas c(4, 4);
+        c.UseNullBrush();
+        for (size_t i = 0; i < c.Bitmap.Pixels.size(); i += 3) {
+            c.Bitmap.Pixels[i] = 0x56;
+            c.Bitmap.Pixels[i + 1] = 0x34;
+            c.Bitmap.Pixels[i + 2] = 0x12;
+        }
+        EXPECT_TRUE(PatBlt(&c.Dc, 1, 1, 2, 2, k.Rop));
+        EXPECT_EQ(c.Rgb(1, 1), k.After) << k.Rop;
+        EXPECT_EQ(c.Rgb(0, 0), k.Before) << k.Rop;
+    }
+}
+
+TEST(PatBlt, PatternOperationsUseTheBrushAndNegativeSizesExtendLeftAndUp) {
+    rastertest::Canvas c(10, 10);
+    c.UseSolidBrush(RGB(0, 0, 255));
+    PatBlt(&c.Dc, 6, 6, -3, -2, PATCOPY);   // x 3..5, y 4..5
+    EXPECT_EQ(c.Rgb(3, 4), 0x0000FFu);
+    EXPECT_EQ(c.Rgb(5, 5), 0x0000FFu);
+    EXPECT_EQ(c.Rgb(6, 6), 0xFFFFFFu);
+    EXPECT_EQ(c.Rgb(2, 4), 0xFFFFFFu);
+    PatBlt(&c.Dc, 0, 0, 10, 10, PATINVERT);
+    EXPECT_EQ(c.Rgb(3, 4), 0x000000u);
+    EXPECT_EQ(c.Rgb(0, 0), 0xFFFF00u);
+}
+
+}  // namespace
