@@ -5,6 +5,7 @@
 #include "platform/gdi/raster/Figures.h"
 #include "platform/gdi/raster/Paths.h"
 #include "platform/gdi/raster/Surface.h"
+#include "platform/gdi/raster/WidePen.h"
 #include <algorithm>
 #include <vector>
 
@@ -25,12 +26,19 @@ std::vector<Point64> ToPoints(const POINT* points, size_t count) {
 // The curves of `points` after `start`: each group of three is two control points and an end point.
 // Only the part of a curve near the bitmap (within the pen's width) needs its exact shape.
 std::vector<Point64> FlattenCurves(HDC dc, Point64 start, const POINT* points, size_t groups) {
-    const int64_t margin = (dc->Pen != nullptr ? std::max<int64_t>(dc->Pen->Width, 1) : 1) + 2;
-    const Box64 visible{-margin, -margin, dc->Bitmap->Width + margin, dc->Bitmap->Height + margin};
+    const Box64 bitmap{0, 0, dc->Bitmap->Width, dc->Bitmap->Height};
+    const int64_t penWidth = dc->Pen != nullptr ? std::max<int64_t>(dc->Pen->Width, 1) : 1;
+    // A wide pen whose round end at one of the curves' own points holds the whole bitmap paints all
+    // of it, whatever the curves' shape: their points alone say so, without flattening.
+    auto coversBitmap = [&](Point64 p) { return penWidth > 1 && raster::DiscCoversBox(p, penWidth, bitmap); };
+    if (coversBitmap(start)) return {start, start};
+    for (size_t g = 0; g < groups; ++g)
+        if (const Point64 end{points[3 * g + 2].x, points[3 * g + 2].y}; coversBitmap(end)) return {end, end};
+    const raster::CurveView view{bitmap, raster::StrokeReach(penWidth) + 2, penWidth > 1 ? double(penWidth) / 2 - 3 : 0.0};
     std::vector<Point64> path{start};
     for (size_t g = 0; g < groups; ++g) {
         const POINT* p = points + 3 * g;
-        raster::FlattenBezier(path.back(), {p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, visible, path);
+        raster::FlattenBezier(path.back(), {p[0].x, p[0].y}, {p[1].x, p[1].y}, {p[2].x, p[2].y}, view, path);
     }
     return path;
 }

@@ -9,6 +9,12 @@
 
 namespace raster {
 
+// How far from its centre line a stroke of `width` can paint, rounding included.
+double StrokeReach(int64_t width);
+
+// Whether the round end of a pen of `width` at `centre` holds every pixel of `box`.
+bool DiscCoversBox(Point64 centre, int64_t width, const Box64& box);
+
 void AddWideStroke(SpanCollector& spans, std::span<const Point64> points, bool closed, int64_t width);
 
 }  // namespace raster
