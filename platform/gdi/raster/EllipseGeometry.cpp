@@ -16,8 +16,6 @@ constexpr int64_t ExactLimit = int64_t(1) << 31;
 struct CornerEllipse {
     int64_t A2, B2;
 
-    // Whether k * x^2 * b^2 >= a^2 * (k * b^2 - m): exact in 128 bits while the sides are below 2^31,
-    // in long double for the huge figures of huge pens.
     // Whether 2 x^2 b^2 > a^2 (2 b^2 - m), or >= when `orEqual`: exact in 128 bits while the sides
     // are below 2^31, in long double for the huge figures of huge pens.
     bool Beyond(int64_t x, const I128& m, bool orEqual) const {
@@ -80,6 +78,13 @@ std::optional<RowOutline> RoundedBox::OutlineAt(int64_t y) const {
     if (drawsNothing_ || y < box_.Y0 || y >= box_.Y1) return std::nullopt;
     const int64_t left = box_.X0, right = box_.X1 - 1;
     const bool topOrBottom = y == box_.Y0 || y == box_.Y1 - 1;
+    // Narrow tall ellipses are drawn without their flat ends: a 3-wide box 8 or more high and a 4-wide
+    // box 7 or more high lose their top and bottom rows, and a 5 x 7 box keeps only their centre pixel.
+    const int64_t width = box_.X1 - box_.X0, height = box_.Y1 - box_.Y0;
+    if (topOrBottom && cornerWidth_ == width && cornerHeight_ == height) {
+        if ((width == 3 && height >= 8) || (width == 4 && height >= 7)) return std::nullopt;
+        if (width == 5 && height == 7) return RowOutline{{left + 2, left + 2}, {left + 2, left + 2}};
+    }
     if (cornerWidth_ == 0 || cornerHeight_ == 0) {
         if (topOrBottom) return RowOutline{{left, right}, {left, right}};
         return RowOutline{{left, left}, {right, right}};

@@ -218,6 +218,7 @@ void DrawEllipsePart(DeviceContext& dc, const Box64& box, Point64 startRay, Poin
     };
     std::vector<Point64> arcPixels;
     SpanCollector penSpans(f.clip);
+    const bool collapsed = !f.nullPen && !f.pen.Wide() && centreBox.X1 - centreBox.X0 == 1;
     if (!f.nullPen) {
         ForEachRow(outline.Outer.Bounds(), f.clip, [&](int64_t y) {
             if (auto run = outline.Outer.RunAt(y))
@@ -229,11 +230,30 @@ void DrawEllipsePart(DeviceContext& dc, const Box64& box, Point64 startRay, Poin
                         }
                 });
         });
+        auto rebuildPenSpans = [&] {
+            penSpans = SpanCollector(f.clip);
+            for (const Point64& p : arcPixels) penSpans.Add(p.Y, p.X, p.X + 1);
+        };
         // A thin arc runs from its start point up to, not including, its end point, as a line does.
         if (part == ArcPart::Arc && !f.pen.Wide() && arc.StartPoint() != arc.EndPoint()) {
             std::erase(arcPixels, arc.EndPoint());
-            penSpans = SpanCollector(f.clip);
-            for (const Point64& p : arcPixels) penSpans.Add(p.Y, p.X, p.X + 1);
+            rebuildPenSpans();
+        }
+        // A one-pixel-wide box has no width to sweep through: the thin figure collapses onto the
+        // centre. An odd height meets it in a single point, drawn as nothing, as an empty line is; an
+        // even height in a one-pixel step between the two middle rows, which an arc takes down to,
+        // not including, its end, and which a chord's or pie's closing line takes back up.
+        if (collapsed) {
+            const int64_t height = centreBox.Y1 - centreBox.Y0;
+            arcPixels.clear();
+            joins.clear();
+            if (height % 2 == 0) {
+                const int64_t upper = centreBox.Y0 + height / 2 - 1;
+                arcPixels.push_back({centreBox.X0, upper});
+                if (part != ArcPart::Arc) arcPixels.push_back({centreBox.X0, upper + 1});
+            }
+            std::erase_if(arcPixels, [&](const Point64& p) { return !f.clip.Contains(p.X, p.Y); });
+            rebuildPenSpans();
         }
         if (f.pen.Wide()) {
             AddWideStroke(penSpans, joins, false, f.pen.Width);
@@ -245,7 +265,7 @@ void DrawEllipsePart(DeviceContext& dc, const Box64& box, Point64 startRay, Poin
         }
     }
 
-    if (filled && f.brush.Visible) {
+    if (filled && f.brush.Visible && !collapsed) {
         const RoundedBox& shape = outline.Inner;
         const Box64 area = shape.Bounds().Intersect(f.clip);
         PixelMask pen(area);
