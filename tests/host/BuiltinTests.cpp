@@ -5,74 +5,67 @@
 namespace vthost::testing {
 namespace {
 
-struct BuiltinCase {
-    const char* expression;
-    const char* expected;
-};
-
-void PrintTo(const BuiltinCase& c, std::ostream* os) { *os << c.expression; }
-
-class Builtin : public ::testing::TestWithParam<BuiltinCase> {};
+class Builtin : public ::testing::TestWithParam<ExpressionCase> {};
 
 TEST_P(Builtin, Evaluates) { EXPECT_EQ(Eval(GetParam().expression), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, Builtin, ::testing::Values(
-    BuiltinCase{"CInt(2.5) & CInt(3.5) & CInt(-2.5)", "24-2"},   // halves go to even
-    BuiltinCase{"TypeName(CInt(\"12\"))", "Integer"},
-    BuiltinCase{"CLng(\" 7 \") + 1", "8"},
-    BuiltinCase{"TypeName(CLng(1))", "Long"},
-    BuiltinCase{"CDbl(\"1.5E3\")", "1500"},
-    BuiltinCase{"CDbl(\"&HFF\")", "255"},
-    BuiltinCase{"CStr(1.5) & CStr(True)", "1.5True"},
-    BuiltinCase{"CBool(\"false\") & CBool(2) & CBool(0)", "FalseTrueFalse"},
-    BuiltinCase{"Hex(-1)", "FFFF"},
-    BuiltinCase{"Hex(CLng(-1))", "FFFFFFFF"},
-    BuiltinCase{"Hex(255) & Hex(65536)", "FF10000"},
-    BuiltinCase{"Hex(-2147418113)", "8000FFFF"},
-    BuiltinCase{"Hex(-40000)", "FFFF63C0"},
-    BuiltinCase{"IsNumeric(\"1e3\") & IsNumeric(\"abc\") & IsNumeric(\"\") & IsNumeric(Empty) & IsNumeric(\" 12 \")",
+    ExpressionCase{"CInt(2.5) & CInt(3.5) & CInt(-2.5)", "24-2"},   // halves go to even
+    ExpressionCase{"TypeName(CInt(\"12\"))", "Integer"},
+    ExpressionCase{"CLng(\" 7 \") + 1", "8"},
+    ExpressionCase{"TypeName(CLng(1))", "Long"},
+    ExpressionCase{"CDbl(\"1.5E3\")", "1500"},
+    ExpressionCase{"CDbl(\"&HFF\")", "255"},
+    ExpressionCase{"CStr(1.5) & CStr(True)", "1.5True"},
+    ExpressionCase{"CBool(\"false\") & CBool(2) & CBool(0)", "FalseTrueFalse"},
+    ExpressionCase{"Hex(-1)", "FFFF"},
+    ExpressionCase{"Hex(CLng(-1))", "FFFFFFFF"},
+    ExpressionCase{"Hex(255) & Hex(65536)", "FF10000"},
+    ExpressionCase{"Hex(-2147418113)", "8000FFFF"},
+    ExpressionCase{"Hex(-40000)", "FFFF63C0"},
+    ExpressionCase{"IsNumeric(\"1e3\") & IsNumeric(\"abc\") & IsNumeric(\"\") & IsNumeric(Empty) & IsNumeric(\" 12 \")",
                 "TrueFalseFalseTrueTrue"}));
 
 INSTANTIATE_TEST_SUITE_P(Numbers, Builtin, ::testing::Values(
-    BuiltinCase{"Int(-2.5) & \" \" & Fix(-2.5) & \" \" & Int(2.7)", "-3 -2 2"},
-    BuiltinCase{"TypeName(Int(5)) & TypeName(Int(5.5))", "IntegerDouble"},
-    BuiltinCase{"Abs(-3) & Abs(2.5) & TypeName(Abs(-32768))", "32.5Long"},
-    BuiltinCase{"Sgn(-4) & Sgn(0) & Sgn(9)", "-101"},
-    BuiltinCase{"Round(2.5) & Round(3.5) & Round(2.567, 2) & \" \" & Round(-1.5)", "242.57 -2"},
-    BuiltinCase{"Sqr(16) & \" \" & Exp(0) & \" \" & Log(1)", "4 1 0"},
-    BuiltinCase{"Round(Atn(1) * 4, 6)", "3.141593"},
-    BuiltinCase{"Round(Sin(0), 3) & Round(Cos(0), 3)", "01"},
-    BuiltinCase{"Rnd(0) = Rnd(0)", "True"},
-    BuiltinCase{"Rnd >= 0 And Rnd < 1", "True"}));
+    ExpressionCase{"Int(-2.5) & \" \" & Fix(-2.5) & \" \" & Int(2.7)", "-3 -2 2"},
+    ExpressionCase{"TypeName(Int(5)) & TypeName(Int(5.5))", "IntegerDouble"},
+    ExpressionCase{"Abs(-3) & Abs(2.5) & TypeName(Abs(-32768))", "32.5Long"},
+    ExpressionCase{"Sgn(-4) & Sgn(0) & Sgn(9)", "-101"},
+    ExpressionCase{"Round(2.5) & Round(3.5) & Round(2.567, 2) & \" \" & Round(-1.5)", "242.57 -2"},
+    ExpressionCase{"Sqr(16) & \" \" & Exp(0) & \" \" & Log(1)", "4 1 0"},
+    ExpressionCase{"Round(Atn(1) * 4, 6)", "3.141593"},
+    ExpressionCase{"Round(Sin(0), 3) & Round(Cos(0), 3)", "01"},
+    ExpressionCase{"Rnd(0) = Rnd(0)", "True"},
+    ExpressionCase{"Rnd >= 0 And Rnd < 1", "True"}));
 
 INSTANTIATE_TEST_SUITE_P(Text, Builtin, ::testing::Values(
-    BuiltinCase{"Len(\"abc\") & Len(123) & Len(\"\")", "330"},
-    BuiltinCase{"IsNull(Len(Null))", "True"},
-    BuiltinCase{"Left(\"abcdef\", 2) & Right(\"abcdef\", 2) & Left(\"ab\", 10)", "abefab"},
-    BuiltinCase{"Mid(\"abcdef\", 2, 3) & \"|\" & Mid(\"abcdef\", 4) & \"|\" & Mid(\"abc\", 9) & \"|\"", "bcd|def||"},
-    BuiltinCase{"InStr(\"abcabc\", \"c\") & InStr(4, \"abcabc\", \"c\") & InStr(\"abc\", \"x\")", "360"},
-    BuiltinCase{"InStr(1, \"ABC\", \"b\", 1) & InStr(1, \"ABC\", \"b\", 0)", "20"},
-    BuiltinCase{"InStr(\"abc\", \"\")", "1"},
-    BuiltinCase{"Replace(\"a-b-c\", \"-\", \"+\")", "a+b+c"},
-    BuiltinCase{"Replace(\"a-b-c\", \"-\", \"\", 1, 1)", "ab-c"},
-    BuiltinCase{"Replace(\"a-b-c\", \"-\", \"+\", 3)", "b+c"},          // the result starts at start
-    BuiltinCase{"Replace(\"aXbx\", \"x\", \"_\", 1, -1, 1)", "a_b_"},
-    BuiltinCase{"UCase(\"aBc1\") & LCase(\"AbC\")", "ABC1abc"},
-    BuiltinCase{"\"[\" & Trim(\"  a b  \") & \"][\" & LTrim(\"  a \") & \"][\" & RTrim(\" a  \") & \"]\"", "[a b][a ][ a]"},
-    BuiltinCase{"Chr(65) & Asc(\"A\") & Asc(\"abc\")", "A6597"},
-    BuiltinCase{"String(3, \"xy\") & String(2, 66) & \"[\" & Space(2) & \"]\"", "xxxBB[  ]"},
-    BuiltinCase{"Len(vbCrLf) & Asc(vbLf) & Asc(vbTab)", "2109"}));
+    ExpressionCase{"Len(\"abc\") & Len(123) & Len(\"\")", "330"},
+    ExpressionCase{"IsNull(Len(Null))", "True"},
+    ExpressionCase{"Left(\"abcdef\", 2) & Right(\"abcdef\", 2) & Left(\"ab\", 10)", "abefab"},
+    ExpressionCase{"Mid(\"abcdef\", 2, 3) & \"|\" & Mid(\"abcdef\", 4) & \"|\" & Mid(\"abc\", 9) & \"|\"", "bcd|def||"},
+    ExpressionCase{"InStr(\"abcabc\", \"c\") & InStr(4, \"abcabc\", \"c\") & InStr(\"abc\", \"x\")", "360"},
+    ExpressionCase{"InStr(1, \"ABC\", \"b\", 1) & InStr(1, \"ABC\", \"b\", 0)", "20"},
+    ExpressionCase{"InStr(\"abc\", \"\")", "1"},
+    ExpressionCase{"Replace(\"a-b-c\", \"-\", \"+\")", "a+b+c"},
+    ExpressionCase{"Replace(\"a-b-c\", \"-\", \"\", 1, 1)", "ab-c"},
+    ExpressionCase{"Replace(\"a-b-c\", \"-\", \"+\", 3)", "b+c"},          // the result starts at start
+    ExpressionCase{"Replace(\"aXbx\", \"x\", \"_\", 1, -1, 1)", "a_b_"},
+    ExpressionCase{"UCase(\"aBc1\") & LCase(\"AbC\")", "ABC1abc"},
+    ExpressionCase{"\"[\" & Trim(\"  a b  \") & \"][\" & LTrim(\"  a \") & \"][\" & RTrim(\" a  \") & \"]\"", "[a b][a ][ a]"},
+    ExpressionCase{"Chr(65) & Asc(\"A\") & Asc(\"abc\")", "A6597"},
+    ExpressionCase{"String(3, \"xy\") & String(2, 66) & \"[\" & Space(2) & \"]\"", "xxxBB[  ]"},
+    ExpressionCase{"Len(vbCrLf) & Asc(vbLf) & Asc(vbTab)", "2109"}));
 
 INSTANTIATE_TEST_SUITE_P(Arrays, Builtin, ::testing::Values(
-    BuiltinCase{"UBound(Array()) & \" \" & UBound(Array(1, 2, 3)) & LBound(Array(1))", "-1 20"},
-    BuiltinCase{"Join(Array(1, \"a\", True), \"-\")", "1-a-True"},
-    BuiltinCase{"Join(Array(\"a\", \"b\"))", "a b"},
-    BuiltinCase{"Join(Split(\"a,b,,c\", \",\"), \"|\")", "a|b||c"},
-    BuiltinCase{"UBound(Split(\"a b c\"))", "2"},
-    BuiltinCase{"UBound(Split(\"\"))", "-1"},
-    BuiltinCase{"Join(Split(\"a,b,c\", \",\", 2), \"|\")", "a|b,c"},
-    BuiltinCase{"Join(Split(\"aXbxc\", \"x\", -1, 1), \"|\")", "a|b|c"},
-    BuiltinCase{"IsArray(Split(\"a\")) & IsEmpty(Empty) & IsEmpty(0) & IsNull(Null)", "TrueTrueFalseTrue"}));
+    ExpressionCase{"UBound(Array()) & \" \" & UBound(Array(1, 2, 3)) & LBound(Array(1))", "-1 20"},
+    ExpressionCase{"Join(Array(1, \"a\", True), \"-\")", "1-a-True"},
+    ExpressionCase{"Join(Array(\"a\", \"b\"))", "a b"},
+    ExpressionCase{"Join(Split(\"a,b,,c\", \",\"), \"|\")", "a|b||c"},
+    ExpressionCase{"UBound(Split(\"a b c\"))", "2"},
+    ExpressionCase{"UBound(Split(\"\"))", "-1"},
+    ExpressionCase{"Join(Split(\"a,b,c\", \",\", 2), \"|\")", "a|b,c"},
+    ExpressionCase{"Join(Split(\"aXbxc\", \"x\", -1, 1), \"|\")", "a|b|c"},
+    ExpressionCase{"IsArray(Split(\"a\")) & IsEmpty(Empty) & IsEmpty(0) & IsNull(Null)", "TrueTrueFalseTrue"}));
 
 TEST(BuiltinErrors, AreTheLanguagesNumbers) {
     struct Case {

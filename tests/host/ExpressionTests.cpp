@@ -5,13 +5,6 @@
 namespace vthost::testing {
 namespace {
 
-struct ExpressionCase {
-    const char* expression;
-    const char* expected;
-};
-
-void PrintTo(const ExpressionCase& c, std::ostream* os) { *os << c.expression; }
-
 class Evaluates : public ::testing::TestWithParam<ExpressionCase> {};
 
 TEST_P(Evaluates, ToExpectedText) { EXPECT_EQ(Eval(GetParam().expression), GetParam().expected); }

@@ -3,6 +3,7 @@
 #include "host/PageRunner.h"
 #include "host/ScriptError.h"
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace vthost::testing {
@@ -31,5 +32,13 @@ inline std::string Output(const std::string& page, ObjectCreator* creator = null
 
 // Evaluates one expression.
 inline std::string Eval(const std::string& expression) { return Output("<%= " + expression + " %>"); }
+
+// One row of a table of expressions and the text each writes.
+struct ExpressionCase {
+    const char* expression;
+    const char* expected;
+};
+
+inline void PrintTo(const ExpressionCase& c, std::ostream* os) { *os << c.expression; }
 
 }  // namespace vthost::testing
