@@ -124,29 +124,31 @@ TEST(Figures, AClearBrushLeavesTheInsideAlone) {
     EXPECT_EQ(c.Rgb(5, 15), Black);
 }
 
-TEST(FillRect, PaintsExactlyTheBoxInTheBrushColour) {
+struct FillRectCase {
+    const char* Name;
+    RECT Box;
+    Extent Painted;   // inclusive
+};
+
+class FillRectExtent : public ::testing::TestWithParam<FillRectCase> {};
+
+TEST_P(FillRectExtent, PaintsTheBoxInTheBrushColour) {
     Canvas c(30, 30);
     c.UseSolidBrush(RGB(0, 0, 255));
-    const RECT r{10, 10, 20, 20};
-    FillRect(&c.Dc, &r, c.Dc.Brush);
+    FillRect(&c.Dc, &GetParam().Box, c.Dc.Brush);
     const Extent e = Drawn(c);
-    EXPECT_EQ(e.X0, 10);
-    EXPECT_EQ(e.X1, 19);
-    EXPECT_EQ(e.Y0, 10);
-    EXPECT_EQ(e.Y1, 19);
+    const Extent& want = GetParam().Painted;
+    EXPECT_EQ(e.X0, want.X0);
+    EXPECT_EQ(e.X1, want.X1);
+    EXPECT_EQ(e.Y0, want.Y0);
+    EXPECT_EQ(e.Y1, want.Y1);
 }
 
-TEST(FillRect, ReversedCornersFillFromTheLowerOnePlusOneToTheHigherOne) {
-    Canvas c(30, 30);
-    c.UseSolidBrush(RGB(0, 0, 255));
-    const RECT r{20, 20, 10, 10};
-    FillRect(&c.Dc, &r, c.Dc.Brush);
-    const Extent e = Drawn(c);
-    EXPECT_EQ(e.X0, 11);
-    EXPECT_EQ(e.X1, 20);
-    EXPECT_EQ(e.Y0, 11);
-    EXPECT_EQ(e.Y1, 20);
-}
+// Reversed corners fill from the lower one plus one to the higher one, inclusive.
+INSTANTIATE_TEST_SUITE_P(Corners, FillRectExtent,
+                         ::testing::Values(FillRectCase{"InOrder", {10, 10, 20, 20}, {.X0 = 10, .Y0 = 10, .X1 = 19, .Y1 = 19}},
+                                           FillRectCase{"Reversed", {20, 20, 10, 10}, {.X0 = 11, .Y0 = 11, .X1 = 20, .Y1 = 20}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FrameRect, DrawsAOnePixelBorderWithTheBrushAndNothingWhenReversed) {
     Canvas c(30, 30);
